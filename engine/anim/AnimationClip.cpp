@@ -1,0 +1,87 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+
+namespace engine
+{
+namespace
+{
+// Index of the last key at or before `seconds`; -1 when every key is later.
+template <typename Key> int KeyBefore(const std::vector<Key>& keys, float seconds)
+{
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), seconds, [](float t, const Key& key) { return t < key.time; });
+    return static_cast<int>(after - keys.begin()) - 1;
+}
+} // namespace
+
+glm::quat AnimationClip::EulerRotation(const glm::vec3& degrees)
+{
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0.0f, 0.0f, 1.0f));
+    return qy * qx * qz;
+}
+
+Pose AnimationClip::Sample(float seconds) const
+{
+    const float t = std::clamp(seconds, 0.0f, length);
+    Pose pose;
+    for (const JointTrack& track : tracks)
+    {
+        if (track.keys.empty())
+        {
+            continue;
+        }
+        const int before = KeyBefore(track.keys, t);
+        glm::quat rotation;
+        if (before < 0)
+        {
+            rotation = track.keys.front().rotation;
+        }
+        else if (before + 1 >= static_cast<int>(track.keys.size()))
+        {
+            rotation = track.keys.back().rotation;
+        }
+        else
+        {
+            const RotationKey& a = track.keys[static_cast<std::size_t>(before)];
+            const RotationKey& b = track.keys[static_cast<std::size_t>(before + 1)];
+            const float span = b.time - a.time;
+            const float w = span > 0.0f ? (t - a.time) / span : 1.0f;
+            rotation = glm::normalize(glm::slerp(a.rotation, b.rotation, w));
+        }
+        pose.Rotation(track.joint) = rotation;
+    }
+    pose.rootOffset = SampleRootOffset(t);
+    return pose;
+}
+
+glm::vec3 AnimationClip::SampleRootOffset(float seconds) const
+{
+    if (rootKeys.empty())
+    {
+        return glm::vec3(0.0f);
+    }
+    const float t = std::clamp(seconds, 0.0f, length);
+    const int before = KeyBefore(rootKeys, t);
+    if (before < 0)
+    {
+        return rootKeys.front().offset;
+    }
+    if (before + 1 >= static_cast<int>(rootKeys.size()))
+    {
+        return rootKeys.back().offset;
+    }
+    const OffsetKey& a = rootKeys[static_cast<std::size_t>(before)];
+    const OffsetKey& b = rootKeys[static_cast<std::size_t>(before + 1)];
+    const float span = b.time - a.time;
+    const float w = span > 0.0f ? (t - a.time) / span : 1.0f;
+    return glm::mix(a.offset, b.offset, w);
+}
+
+} // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// One keyframed motion of the stick figure: joint rotations over time, an optional root offset curve, and
+// events at normalised times that the animator delivers as named operations (impact, end of attack, sounds).
+// Clips are immutable once loaded; the controller that loaded them owns them.
+
+#include "engine/anim/Pose.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine
+{
+
+/// The optional argument an event passes to its operation: none, an int, a float or a string.
+using ClipEventArgument = std::variant<std::monostate, int, float, std::string>;
+
+struct ClipEvent
+{
+    /// 0..1 of the clip's length.
+    float normalizedTime = 0.0f;
+    std::string operation;
+    ClipEventArgument argument;
+};
+
+struct RotationKey
+{
+    /// Seconds from the clip's start.
+    float time = 0.0f;
+    glm::quat rotation = glm::identity<glm::quat>();
+};
+
+struct OffsetKey
+{
+    float time = 0.0f;
+    /// Metres at figure scale 1.
+    glm::vec3 offset{0.0f};
+};
+
+struct JointTrack
+{
+    Joint joint = Joint::Pelvis;
+    /// Sorted by time.
+    std::vector<RotationKey> keys;
+};
+
+class AnimationClip
+{
+public:
+    std::string name;
+    /// Seconds; always > 0 for a loaded clip.
+    float length = 1.0f;
+    /// Default loop flag; a controller state may override it.
+    bool loop = false;
+    std::vector<JointTrack> tracks;
+    /// Sorted by time; empty when the clip does not move the root.
+    std::vector<OffsetKey> rootKeys;
+    /// Sorted by normalised time (stable for equal times, so file order breaks ties).
+    std::vector<ClipEvent> events;
+
+    /// Rotation from Euler angles in degrees, applied z first, then x, then y (the engine's Euler order).
+    [[nodiscard]] static glm::quat EulerRotation(const glm::vec3& degrees);
+
+    /// The pose at `seconds` (clamped to 0..length). Keys are slerped; before the first and after the last
+    /// key a track holds that key; joints without a track stay at rest.
+    [[nodiscard]] Pose Sample(float seconds) const;
+    /// The root offset at `seconds`, linear between keys; zero when the clip has no root keys.
+    [[nodiscard]] glm::vec3 SampleRootOffset(float seconds) const;
+};
+
+} // namespace engine

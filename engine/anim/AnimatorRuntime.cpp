@@ -1,0 +1,352 @@
+#include "engine/anim/AnimatorRuntime.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine
+{
+namespace
+{
+// A single step never reports more passes of a looping clip than this; only a stalled game delivers a step
+// that long, and a flood of footsteps would not help it.
+constexpr double MaxLoopPassesPerStep = 64.0;
+
+// Clip time in seconds for an unwrapped normalised time.
+float ClipSeconds(const AnimationClip& clip, bool loop, double time)
+{
+    double fraction = loop ? time - std::floor(time) : std::min(time, 1.0);
+    return static_cast<float>(fraction * clip.length);
+}
+
+// Root offset change from `from` to `to` (unwrapped normalised times, from <= to); each completed loop adds the
+// clip's whole start-to-end change.
+glm::vec3 RootDelta(const AnimationClip& clip, bool loop, double from, double to)
+{
+    if (clip.rootKeys.empty())
+    {
+        return glm::vec3(0.0f);
+    }
+    const glm::vec3 start = clip.SampleRootOffset(ClipSeconds(clip, loop, from));
+    if (!loop)
+    {
+        return clip.SampleRootOffset(ClipSeconds(clip, loop, to)) - start;
+    }
+    const double wraps = std::floor(to) - std::floor(from);
+    const glm::vec3 end = clip.SampleRootOffset(ClipSeconds(clip, loop, to));
+    const glm::vec3 wholeLoop = clip.SampleRootOffset(clip.length) - clip.SampleRootOffset(0.0f);
+    return end - start + wholeLoop * static_cast<float>(wraps);
+}
+} // namespace
+
+AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> definition)
+    : controller(std::move(definition))
+{
+    Reset();
+}
+
+void AnimatorRuntime::Reset()
+{
+    const auto& parameters = controller->Parameters();
+    bools.assign(parameters.size(), false);
+    floats.assign(parameters.size(), 0.0f);
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+    {
+        bools[i] = parameters[i].defaultBool;
+        floats[i] = parameters[i].defaultFloat;
+    }
+    current = Playback{controller->DefaultState(), 0.0, true};
+    fade.reset();
+    step = AnimatorStep{};
+}
+
+int AnimatorRuntime::Parameter(std::string_view name, AnimatorParameterType type) const
+{
+    const int index = controller->FindParameter(name);
+    if (index < 0 || controller->Parameters()[static_cast<std::size_t>(index)].type != type)
+    {
+        return -1;
+    }
+    return index;
+}
+
+int AnimatorRuntime::Parameter(std::string_view name, AnimatorParameterType type, bool warn)
+{
+    const int index = std::as_const(*this).Parameter(name, type);
+    if (index < 0 && warn && std::find(warnedNames.begin(), warnedNames.end(), name) == warnedNames.end())
+    {
+        warnedNames.emplace_back(name);
+        Log::Warning("anim", controller->SourceName() + ": no parameter " + std::string(name) + " of that type");
+    }
+    return index;
+}
+
+bool AnimatorRuntime::SetTrigger(std::string_view name)
+{
+    const int index = Parameter(name, AnimatorParameterType::Trigger, true);
+    if (index >= 0)
+    {
+        bools[static_cast<std::size_t>(index)] = true;
+    }
+    return index >= 0;
+}
+
+bool AnimatorRuntime::ResetTrigger(std::string_view name)
+{
+    const int index = Parameter(name, AnimatorParameterType::Trigger, true);
+    if (index >= 0)
+    {
+        bools[static_cast<std::size_t>(index)] = false;
+    }
+    return index >= 0;
+}
+
+bool AnimatorRuntime::SetBool(std::string_view name, bool value)
+{
+    const int index = Parameter(name, AnimatorParameterType::Bool, true);
+    if (index >= 0)
+    {
+        bools[static_cast<std::size_t>(index)] = value;
+    }
+    return index >= 0;
+}
+
+bool AnimatorRuntime::SetFloat(std::string_view name, float value)
+{
+    const int index = Parameter(name, AnimatorParameterType::Float, true);
+    if (index >= 0)
+    {
+        floats[static_cast<std::size_t>(index)] = value;
+    }
+    return index >= 0;
+}
+
+bool AnimatorRuntime::GetBool(std::string_view name) const
+{
+    const int index = Parameter(name, AnimatorParameterType::Bool);
+    return index >= 0 && bools[static_cast<std::size_t>(index)];
+}
+
+float AnimatorRuntime::GetFloat(std::string_view name) const
+{
+    const int index = Parameter(name, AnimatorParameterType::Float);
+    return index >= 0 ? floats[static_cast<std::size_t>(index)] : 0.0f;
+}
+
+bool AnimatorRuntime::IsTriggerSet(std::string_view name) const
+{
+    const int index = Parameter(name, AnimatorParameterType::Trigger);
+    return index >= 0 && bools[static_cast<std::size_t>(index)];
+}
+
+bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& transition) const
+{
+    if (transition.exitTime)
+    {
+        const AnimatorState& state = controller->States()[static_cast<std::size_t>(current.state)];
+        const double exitTime = *transition.exitTime;
+        const double time = state.loop && exitTime < 1.0 ? current.time - std::floor(current.time) : current.time;
+        if (time < exitTime)
+        {
+            return false;
+        }
+    }
+    for (const AnimatorCondition& condition : transition.conditions)
+    {
+        const auto index = static_cast<std::size_t>(condition.parameter);
+        switch (condition.kind)
+        {
+        case AnimatorConditionKind::TriggerSet:
+            if (!bools[index])
+            {
+                return false;
+            }
+            break;
+        case AnimatorConditionKind::BoolEquals:
+            if (bools[index] != condition.boolValue)
+            {
+                return false;
+            }
+            break;
+        case AnimatorConditionKind::FloatGreater:
+            if (!(floats[index] > condition.threshold))
+            {
+                return false;
+            }
+            break;
+        case AnimatorConditionKind::FloatLess:
+            if (!(floats[index] < condition.threshold))
+            {
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+const AnimatorTransition* AnimatorRuntime::ChooseTransition() const
+{
+    for (const AnimatorTransition& transition : controller->AnyStateTransitions())
+    {
+        if (transition.target == current.state && !transition.canTransitionToSelf)
+        {
+            continue;
+        }
+        if (ConditionsHold(transition))
+        {
+            return &transition;
+        }
+    }
+    for (const AnimatorTransition& transition : controller->States()[static_cast<std::size_t>(current.state)].transitions)
+    {
+        if (ConditionsHold(transition))
+        {
+            return &transition;
+        }
+    }
+    return nullptr;
+}
+
+void AnimatorRuntime::StartTransition(const AnimatorTransition& transition)
+{
+    for (const AnimatorCondition& condition : transition.conditions)
+    {
+        if (condition.kind == AnimatorConditionKind::TriggerSet)
+        {
+            bools[static_cast<std::size_t>(condition.parameter)] = false;
+        }
+    }
+    const AnimatorState& left = controller->States()[static_cast<std::size_t>(current.state)];
+    if (left.notifyOnExit)
+    {
+        step.exitHooks.push_back({left.name, left.exitHooks});
+    }
+    if (transition.duration <= 0.0f)
+    {
+        fade.reset();
+    }
+    else
+    {
+        Fade next;
+        next.duration = transition.duration;
+        if (fade)
+        {
+            // A fade cut short by another transition fades out from the blend shown at that moment.
+            next.frozen = SamplePose();
+        }
+        else
+        {
+            next.from = current;
+        }
+        fade = std::move(next);
+    }
+    current = Playback{transition.target, 0.0, true};
+}
+
+glm::vec3 AnimatorRuntime::Play(Playback& playback, float dt, bool collectEvents)
+{
+    const AnimatorState& state = controller->States()[static_cast<std::size_t>(playback.state)];
+    const AnimationClip& clip = controller->Clips()[static_cast<std::size_t>(state.clip)];
+    const double from = playback.time;
+    double to = from + static_cast<double>(dt) * state.speed / clip.length;
+    if (state.loop)
+    {
+        to = std::min(to, from + MaxLoopPassesPerStep);
+    }
+    if (collectEvents)
+    {
+        CollectEvents(clip, state.loop, from, to, playback.isFresh);
+    }
+    playback.time = to;
+    playback.isFresh = false;
+    return RootDelta(clip, state.loop, from, to);
+}
+
+void AnimatorRuntime::CollectEvents(const AnimationClip& clip, bool loop, double from, double to, bool includeStart)
+{
+    if (clip.events.empty())
+    {
+        return;
+    }
+    // Pass k of the clip covers unwrapped times k..k+1; a clip that does not loop only has pass 0.
+    const double firstPass = loop ? std::floor(from) : 0.0;
+    const double lastPass = loop ? std::floor(to) : 0.0;
+    for (double pass = firstPass; pass <= lastPass; pass += 1.0)
+    {
+        for (const ClipEvent& event : clip.events)
+        {
+            const double at = pass + event.normalizedTime;
+            const bool afterStart = at > from || (includeStart && at == from);
+            if (afterStart && at <= to)
+            {
+                step.events.push_back(event);
+            }
+        }
+    }
+}
+
+const AnimatorStep& AnimatorRuntime::Advance(float dt)
+{
+    step.events.clear();
+    step.exitHooks.clear();
+    step.rootMotion = glm::vec3(0.0f);
+    const float seconds = std::max(dt, 0.0f);
+
+    if (const AnimatorTransition* transition = ChooseTransition())
+    {
+        StartTransition(*transition);
+    }
+    const glm::vec3 toDelta = Play(current, seconds, true);
+    if (!fade)
+    {
+        step.rootMotion = toDelta;
+        return step;
+    }
+    const glm::vec3 fromDelta = fade->from ? Play(*fade->from, seconds, false) : glm::vec3(0.0f);
+    fade->elapsed += seconds;
+    const float weight = std::min(fade->Weight(), 1.0f);
+    step.rootMotion = fromDelta * (1.0f - weight) + toDelta * weight;
+    if (weight >= 1.0f)
+    {
+        fade.reset();
+    }
+    return step;
+}
+
+std::string_view AnimatorRuntime::CurrentStateName() const
+{
+    return controller->States()[static_cast<std::size_t>(current.state)].name;
+}
+
+bool AnimatorRuntime::IsInState(std::string_view name) const
+{
+    return CurrentStateName() == name;
+}
+
+float AnimatorRuntime::NormalizedTime() const
+{
+    return static_cast<float>(current.time);
+}
+
+Pose AnimatorRuntime::SamplePlayback(const Playback& playback) const
+{
+    const AnimatorState& state = controller->States()[static_cast<std::size_t>(playback.state)];
+    const AnimationClip& clip = controller->Clips()[static_cast<std::size_t>(state.clip)];
+    return clip.Sample(ClipSeconds(clip, state.loop, playback.time));
+}
+
+Pose AnimatorRuntime::SamplePose() const
+{
+    Pose pose = SamplePlayback(current);
+    if (!fade)
+    {
+        return pose;
+    }
+    const Pose from = fade->from ? SamplePlayback(*fade->from) : fade->frozen;
+    return Pose::Blend(from, pose, fade->Weight());
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// One character's running copy of an AnimatorController: its parameter values, the playing state, the fade
+// out of the previous one, and what each step produced (clip events, exit hooks, root motion). The Animator
+// component owns one per animated object and forwards the step's results as named messages.
+
+#include "engine/anim/AnimatorController.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+/// A state left during a step that carries exit hooks (its notifyOnExit flag was set).
+struct AnimatorExitHook
+{
+    std::string state;
+    std::vector<std::string> hooks;
+};
+
+/// What one Advance produced, in the order it happened.
+struct AnimatorStep
+{
+    /// Events of the playing state's clip passed during the step, in time order; an event fires once per pass.
+    std::vector<ClipEvent> events;
+    std::vector<AnimatorExitHook> exitHooks;
+    /// Change of the clip's root offset over the step in metres (figure scale 1), blended during a fade.
+    glm::vec3 rootMotion{0.0f};
+};
+
+class AnimatorRuntime
+{
+public:
+    /// Starts in the controller's default state with every parameter at its default. `controller` must be set.
+    explicit AnimatorRuntime(std::shared_ptr<const AnimatorController> controller);
+
+    /// Parameter access by name. Setters return false (and warn once per name) when the controller has no
+    /// parameter of that name and type; getters then read false / 0.
+    bool SetTrigger(std::string_view name);
+    bool ResetTrigger(std::string_view name);
+    bool SetBool(std::string_view name, bool value);
+    bool SetFloat(std::string_view name, float value);
+    [[nodiscard]] bool GetBool(std::string_view name) const;
+    [[nodiscard]] float GetFloat(std::string_view name) const;
+    /// True while the trigger is set and no transition has used it yet.
+    [[nodiscard]] bool IsTriggerSet(std::string_view name) const;
+
+    /// One animation step of `dt` seconds of game time. First at most one transition runs (any-state ones
+    /// first, then the playing state's, each list in file order), using up the triggers it tests; then the
+    /// playing state and a fading-out one move on. Events fire only from the playing state; the state being
+    /// faded out stays silent. The result is valid until the next call.
+    const AnimatorStep& Advance(float dt);
+
+    [[nodiscard]] std::string_view CurrentStateName() const;
+    [[nodiscard]] bool IsInState(std::string_view name) const;
+    /// Normalised time of the playing state; it keeps counting past 1 (the whole part counts the loops done,
+    /// or, for a clip that does not loop, how far past its end it is holding the last frame).
+    [[nodiscard]] float NormalizedTime() const;
+    [[nodiscard]] bool IsInTransition() const noexcept { return fade.has_value(); }
+    /// The pose to draw: the playing state's clip, blended from the previous pose during a cross-fade.
+    [[nodiscard]] Pose SamplePose() const;
+
+    [[nodiscard]] const AnimatorController& Controller() const noexcept { return *controller; }
+    /// Back to the default state, parameters at their defaults, no fade.
+    void Reset();
+
+private:
+    struct Playback
+    {
+        int state = 0;
+        /// Unwrapped normalised time; double so hours of looping idle keep their precision.
+        double time = 0.0;
+        /// Set until the first step after entering: that step includes events at exactly the start.
+        bool isFresh = true;
+    };
+
+    struct Fade
+    {
+        /// The state fading out, or empty when a fade was interrupted and `frozen` holds the pose it had.
+        std::optional<Playback> from;
+        Pose frozen;
+        float elapsed = 0.0f;
+        float duration = 0.0f;
+
+        [[nodiscard]] float Weight() const { return duration > 0.0f ? elapsed / duration : 1.0f; }
+    };
+
+    std::shared_ptr<const AnimatorController> controller;
+    std::vector<bool> bools;
+    std::vector<float> floats;
+    Playback current;
+    std::optional<Fade> fade;
+    AnimatorStep step;
+    std::vector<std::string> warnedNames;
+
+    int Parameter(std::string_view name, AnimatorParameterType type, bool warn);
+    [[nodiscard]] int Parameter(std::string_view name, AnimatorParameterType type) const;
+    [[nodiscard]] bool ConditionsHold(const AnimatorTransition& transition) const;
+    [[nodiscard]] const AnimatorTransition* ChooseTransition() const;
+    void StartTransition(const AnimatorTransition& transition);
+    glm::vec3 Play(Playback& playback, float dt, bool collectEvents);
+    void CollectEvents(const AnimationClip& clip, bool loop, double from, double to, bool includeStart);
+    [[nodiscard]] Pose SamplePlayback(const Playback& playback) const;
+};
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/anim/Skeleton.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine
+{
+namespace
+{
+// Rest offsets at scale 1 in metres. The chain pelvis-spine-chest-neck-head puts the head centre at 1.68 m so
+// the crown (head radius 0.12) is at 1.80 m; the ankles sit 0.04 m above the ground, the foot box below them.
+constexpr float FootHeightM = 0.04f;
+
+struct RestJoint
+{
+    glm::vec3 offset;
+    bool isLimb;
+};
+
+constexpr std::array<RestJoint, JointCount> RestJoints = {{
+    {{0.0f, 0.0f, 0.0f}, false},     // pelvis: height derived from the legs below
+    {{0.0f, 0.15f, 0.0f}, false},    // spine
+    {{0.0f, 0.22f, 0.0f}, false},    // chest
+    {{0.0f, 0.16f, 0.0f}, false},    // neck
+    {{0.0f, 0.20f, 0.0f}, false},    // head
+    {{-0.19f, 0.12f, 0.0f}, false},  // shoulder_l (left is -X)
+    {{0.0f, -0.28f, 0.0f}, true},    // elbow_l
+    {{0.0f, -0.26f, 0.0f}, true},    // hand_l
+    {{0.19f, 0.12f, 0.0f}, false},   // shoulder_r
+    {{0.0f, -0.28f, 0.0f}, true},    // elbow_r
+    {{0.0f, -0.26f, 0.0f}, true},    // hand_r
+    {{-0.10f, -0.04f, 0.0f}, false}, // hip_l
+    {{0.0f, -0.43f, 0.0f}, true},    // knee_l
+    {{0.0f, -0.44f, 0.0f}, true},    // foot_l
+    {{0.10f, -0.04f, 0.0f}, false},  // hip_r
+    {{0.0f, -0.43f, 0.0f}, true},    // knee_r
+    {{0.0f, -0.44f, 0.0f}, true},    // foot_r
+}};
+} // namespace
+
+Skeleton::Skeleton(float scaleFactor, float limbScaleFactor) : scale(scaleFactor), limbScale(limbScaleFactor)
+{
+    for (int i = 0; i < JointCount; ++i)
+    {
+        const RestJoint& rest = RestJoints[static_cast<std::size_t>(i)];
+        offsets[static_cast<std::size_t>(i)] = rest.offset * scale * (rest.isLimb ? limbScale : 1.0f);
+    }
+    // Stand the pelvis on the left leg's chain so the ankles stay at foot height whatever the proportions.
+    const float legDrop = offsets[JointIndex(Joint::HipL)].y + offsets[JointIndex(Joint::KneeL)].y +
+                          offsets[JointIndex(Joint::FootL)].y;
+    offsets[JointIndex(Joint::Pelvis)] = glm::vec3(0.0f, FootHeightM * scale - legDrop, 0.0f);
+}
+
+SkeletonWorld Skeleton::ComputeWorld(const Pose& pose) const
+{
+    SkeletonWorld world;
+    for (int i = 0; i < JointCount; ++i)
+    {
+        const auto index = static_cast<std::size_t>(i);
+        const int parent = JointParents[index];
+        glm::vec3 offset = offsets[index];
+        glm::mat4 base(1.0f);
+        if (parent < 0)
+        {
+            offset += pose.rootOffset * scale;
+        }
+        else
+        {
+            base = world.transforms[static_cast<std::size_t>(parent)];
+        }
+        world.transforms[index] = glm::translate(base, offset) * glm::mat4_cast(pose.rotations[index]);
+        world.positions[index] = glm::vec3(world.transforms[index][3]);
+    }
+    return world;
+}
+
+} // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/core/Random.h"
+
+#include <random>
+
+namespace engine
+{
+namespace
+{
+std::mt19937& Generator()
+{
+    static std::mt19937 generator(12345u);
+    return generator;
+}
+} // namespace
+
+void Random::InitState(std::uint32_t seed)
+{
+    Generator().seed(seed);
+}
+
+int Random::Range(int min, int max)
+{
+    if (max <= min)
+    {
+        return min;
+    }
+    std::uniform_int_distribution<int> dist(min, max - 1);
+    return dist(Generator());
+}
+
+float Random::Range(float min, float max)
+{
+    if (max < min)
+    {
+        const float t = min;
+        min = max;
+        max = t;
+    }
+    // Drawn on a fine integer grid so that both ends can come up.
+    constexpr std::uint32_t steps = 1u << 24;
+    std::uniform_int_distribution<std::uint32_t> dist(0, steps);
+    const float t = static_cast<float>(dist(Generator())) / static_cast<float>(steps);
+    return min + (max - min) * t;
+}
+
+float Random::value()
+{
+    return Range(0.0f, 1.0f);
+}
+
+} // namespace engine

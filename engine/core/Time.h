@@ -1,0 +1,51 @@
+#pragma once
+// Game and real time as the frame loop sees them. timeScale scales deltaTime, time and the fixed-step
+// accumulator; at 0 no physics step runs and scaled waits stand still. Real time is unscaled. Inside a
+// physics step deltaTime reads the fixed step and time the fixed-step clock.
+
+#include <cstdint>
+
+namespace engine
+{
+
+class Time
+{
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;     ///< seconds of game time per physics step
+    static constexpr float kMaximumDeltaTime = 0.333f;  ///< a longer frame is counted as this long
+
+    [[nodiscard]] static float deltaTime();
+    [[nodiscard]] static float unscaledDeltaTime();
+    [[nodiscard]] static float fixedDeltaTime() { return kFixedDeltaTime; }
+    /// Game time since start-up, in seconds.
+    [[nodiscard]] static float time();
+    [[nodiscard]] static double timeAsDouble();
+    [[nodiscard]] static float unscaledTime();
+    [[nodiscard]] static float fixedTime();
+    /// Real seconds since start-up (the virtual clock in headless runs).
+    [[nodiscard]] static float realtimeSinceStartup();
+    [[nodiscard]] static double realtimeAsDouble();
+    [[nodiscard]] static float timeScale();
+    static void SetTimeScale(float scale);
+    [[nodiscard]] static std::uint64_t frameCount();
+    [[nodiscard]] static bool inFixedTimeStep();
+
+    /// The clock's state; the engine advances it once per frame.
+    struct State
+    {
+        double time = 0.0;
+        double fixedTime = 0.0;
+        double unscaledTime = 0.0;
+        double realtime = 0.0;
+        float deltaTime = 0.0f;
+        float unscaledDeltaTime = 0.0f;
+        float timeScale = 1.0f;
+        double fixedAccumulator = 0.0;
+        std::uint64_t frameCount = 0;
+        bool inFixedStep = false;
+    };
+    static State& Current();
+    static void Reset();
+};
+
+} // namespace engine

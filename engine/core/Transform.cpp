@@ -1,0 +1,270 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace engine
+{
+
+const std::shared_ptr<LifeToken>& Transform::Life() const
+{
+    return owner.Life();
+}
+
+Matrix4 Transform::localToWorldMatrix() const
+{
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(Matrix4(1.0f), localScale);
+    return parentTransform != nullptr ? parentTransform->localToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const
+{
+    return glm::inverse(localToWorldMatrix());
+}
+
+Vector3 Transform::position() const
+{
+    if (parentTransform == nullptr)
+    {
+        return localPosition;
+    }
+    return parentTransform->TransformPoint(localPosition);
+}
+
+void Transform::SetPosition(const Vector3& worldPosition)
+{
+    localPosition = parentTransform == nullptr ? worldPosition : parentTransform->InverseTransformPoint(worldPosition);
+}
+
+Quaternion Transform::rotation() const
+{
+    return parentTransform == nullptr ? localRotation : parentTransform->rotation() * localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& worldRotation)
+{
+    localRotation = parentTransform == nullptr ? worldRotation
+                                               : glm::inverse(parentTransform->rotation()) * worldRotation;
+}
+
+Vector3 Transform::eulerAngles() const
+{
+    return Quat::ToEuler(rotation());
+}
+
+void Transform::SetEulerAngles(const Vector3& degrees)
+{
+    SetRotation(Quat::Euler(degrees));
+}
+
+Vector3 Transform::localEulerAngles() const
+{
+    return Quat::ToEuler(localRotation);
+}
+
+void Transform::SetLocalEulerAngles(const Vector3& degrees)
+{
+    localRotation = Quat::Euler(degrees);
+}
+
+Vector3 Transform::lossyScale() const
+{
+    return parentTransform == nullptr ? localScale : parentTransform->lossyScale() * localScale;
+}
+
+Vector3 Transform::forward() const
+{
+    return rotation() * Vec3::forward;
+}
+
+Vector3 Transform::right() const
+{
+    return rotation() * Vec3::right;
+}
+
+Vector3 Transform::up() const
+{
+    return rotation() * Vec3::up;
+}
+
+void Transform::SetForward(const Vector3& direction)
+{
+    SetRotation(Quat::LookRotation(direction));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const
+{
+    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const
+{
+    return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& local) const
+{
+    return rotation() * local;
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const
+{
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::Translate(const Vector3& delta, bool worldSpace)
+{
+    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace)
+{
+    const Quaternion q = Quat::Euler(eulerDegrees);
+    if (worldSpace)
+    {
+        SetRotation(q * rotation());
+    }
+    else
+    {
+        localRotation = localRotation * q;
+    }
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp)
+{
+    const Vector3 dir = worldPoint - position();
+    if (glm::length(dir) > 1e-6f)
+    {
+        SetRotation(Quat::LookRotation(dir, worldUp));
+    }
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays)
+{
+    if (newParent == parentTransform || newParent == this)
+    {
+        return;
+    }
+    if (newParent != nullptr && newParent->IsChildOf(*this))
+    {
+        return; // would make a cycle
+    }
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    const bool wasActive = owner.activeInHierarchy();
+    if (parentTransform != nullptr)
+    {
+        auto& siblings = parentTransform->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parentTransform = newParent;
+    if (newParent != nullptr)
+    {
+        newParent->children.push_back(this);
+    }
+    if (worldPositionStays)
+    {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 parentScale = newParent != nullptr ? newParent->lossyScale() : Vec3::one;
+        localScale = Vector3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                             parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                             parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+    }
+    owner.OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= childCount())
+    {
+        return nullptr;
+    }
+    return children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const
+{
+    if (parentTransform == nullptr)
+    {
+        return 0;
+    }
+    const auto& siblings = parentTransform->children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    if (parentTransform == nullptr)
+    {
+        return;
+    }
+    auto& siblings = parentTransform->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(1 << 30);
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* current = this;
+    while (!path.empty())
+    {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".")
+        {
+            continue;
+        }
+        const Transform* next = nullptr;
+        for (Transform* child : current->children)
+        {
+            if (child->owner.name == part && !child->owner.IsDestroyPending())
+            {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr)
+        {
+            return nullptr;
+        }
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+Transform* Transform::root()
+{
+    Transform* t = this;
+    while (t->parentTransform != nullptr)
+    {
+        t = t->parentTransform;
+    }
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const
+{
+    for (const Transform* t = this; t != nullptr; t = t->parentTransform)
+    {
+        if (t == &other)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace engine

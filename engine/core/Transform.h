@@ -1,0 +1,80 @@
+#pragma once
+// Position, rotation and scale of a scene object and its place in the hierarchy. Owned by its GameObject;
+// a Ref<Transform> lives and dies with that object.
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+class GameObject;
+
+class Transform
+{
+public:
+    explicit Transform(GameObject& ownerObject) : owner(ownerObject) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    [[nodiscard]] GameObject* gameObject() const { return &owner; }
+    [[nodiscard]] const std::shared_ptr<LifeToken>& Life() const;
+
+    Vector3 localPosition{0.0f};
+    Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale{1.0f};
+
+    [[nodiscard]] Vector3 position() const;
+    void SetPosition(const Vector3& worldPosition);
+    [[nodiscard]] Quaternion rotation() const;
+    void SetRotation(const Quaternion& worldRotation);
+    [[nodiscard]] Vector3 eulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    [[nodiscard]] Vector3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+    [[nodiscard]] Vector3 lossyScale() const;
+
+    [[nodiscard]] Vector3 forward() const;
+    [[nodiscard]] Vector3 right() const;
+    [[nodiscard]] Vector3 up() const;
+    void SetForward(const Vector3& direction);
+
+    [[nodiscard]] Matrix4 localToWorldMatrix() const;
+    [[nodiscard]] Matrix4 worldToLocalMatrix() const;
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const;
+    [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& world) const;
+    [[nodiscard]] Vector3 TransformDirection(const Vector3& local) const;
+    [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& world) const;
+
+    void Translate(const Vector3& delta, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vec3::up);
+    void LookAt(const Transform& target, const Vector3& worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+
+    [[nodiscard]] Transform* parent() const { return parentTransform; }
+    /// Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    [[nodiscard]] int childCount() const { return static_cast<int>(children.size()); }
+    [[nodiscard]] Transform* GetChild(int index) const;
+    [[nodiscard]] const std::vector<Transform*>& Children() const { return children; }
+    [[nodiscard]] int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    /// Finds a descendant by a slash-separated path of child names ("Model/Hand_R").
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] Transform* root();
+    [[nodiscard]] bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject& owner;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> children;
+};
+
+} // namespace engine

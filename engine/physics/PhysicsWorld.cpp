@@ -1,0 +1,648 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine
+{
+namespace
+{
+constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f}; // m/s^2
+// A flat box (one half extent 0) is allowed; it gets this half thickness in metres so the narrow phase
+// still has a volume to work with.
+constexpr float kMinHalfExtent = 0.0005f;
+
+bool IsFinite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsIdentity(const glm::quat& q)
+{
+    return std::abs(q.w) > 0.999999f;
+}
+
+// Why a shape cannot be built, or an empty string when it can.
+std::string ShapeProblem(const ShapeDef& shape)
+{
+    if (!IsFinite(shape.center) || !std::isfinite(shape.rotation.w) || !std::isfinite(shape.rotation.x) ||
+        !std::isfinite(shape.rotation.y) || !std::isfinite(shape.rotation.z))
+    {
+        return "a non-finite center or rotation";
+    }
+    switch (shape.type)
+    {
+    case ShapeType::Box:
+        if (!IsFinite(shape.halfExtents) || shape.halfExtents.x < 0.0f || shape.halfExtents.y < 0.0f ||
+            shape.halfExtents.z < 0.0f)
+        {
+            return "box half extents must be finite and not negative";
+        }
+        return {};
+    case ShapeType::Capsule:
+        if (!std::isfinite(shape.height) || shape.height < 0.0f)
+        {
+            return "capsule height must be finite and not negative";
+        }
+        [[fallthrough]];
+    case ShapeType::Sphere:
+        if (!std::isfinite(shape.radius) || shape.radius <= 0.0f)
+        {
+            return "radius must be finite and positive (got " + std::to_string(shape.radius) + ")";
+        }
+        return {};
+    }
+    return "an unknown shape type";
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDef& shape)
+{
+    switch (shape.type)
+    {
+    case ShapeType::Box:
+        return std::make_unique<btBoxShape>(ToBt(glm::max(shape.halfExtents, glm::vec3(kMinHalfExtent))));
+    case ShapeType::Capsule:
+        // The capsule's height counts both caps; one shorter than its diameter is a sphere.
+        return std::make_unique<btCapsuleShape>(shape.radius, std::max(0.0f, shape.height - 2.0f * shape.radius));
+    case ShapeType::Sphere:
+        return std::make_unique<btSphereShape>(shape.radius);
+    }
+    return nullptr;
+}
+
+std::string BodyProblem(const BodyDef& def)
+{
+    if (def.shapes.empty())
+    {
+        return "a body needs at least one shape";
+    }
+    for (std::size_t i = 0; i < def.shapes.size(); ++i)
+    {
+        const std::string problem = ShapeProblem(def.shapes[i]);
+        if (!problem.empty())
+        {
+            return "shape " + std::to_string(i) + ": " + problem;
+        }
+    }
+    if (!std::isfinite(def.mass) || def.mass < 0.0f)
+    {
+        return "mass must be finite and not negative (got " + std::to_string(def.mass) + ")";
+    }
+    if (def.layer < 0 || def.layer >= LayerMatrix::kLayerCount)
+    {
+        return "layer must be 0..31 (got " + std::to_string(def.layer) + ")";
+    }
+    if (!IsFinite(def.position) || !std::isfinite(def.rotation.w))
+    {
+        return "a non-finite position or rotation";
+    }
+    if (!std::isfinite(def.friction) || def.friction < 0.0f || !std::isfinite(def.restitution) ||
+        def.restitution < 0.0f)
+    {
+        return "friction and restitution must be finite and not negative";
+    }
+    return {};
+}
+
+} // namespace
+
+PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix)
+    : matrix(layerMatrix), configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get()))
+{
+    world->setGravity(ToBt(kDefaultGravity));
+    world->getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Static bodies only move by teleport, which updates their bounds itself; refreshing every static
+    // body's bounds each step would cost time for nothing.
+    world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl()
+{
+    for (auto& [id, body] : bodies)
+    {
+        RemoveFromWorld(*body);
+    }
+}
+
+PhysicsBody* PhysicsWorld::Impl::Find(BodyId id) const
+{
+    const auto it = bodies.find(id);
+    return it == bodies.end() ? nullptr : it->second.get();
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
+{
+    if (body.isInWorld)
+    {
+        world->removeRigidBody(body.rigidBody.get());
+        body.isInWorld = false;
+    }
+}
+
+void PhysicsWorld::Impl::WakeNeighbours(PhysicsBody& body)
+{
+    if (!body.isInWorld)
+    {
+        return;
+    }
+    struct Waker : btBroadphaseAabbCallback
+    {
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            static_cast<btCollisionObject*>(proxy->m_clientObject)->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo;
+    btVector3 hi;
+    body.shape->getAabb(body.rigidBody->getWorldTransform(), lo, hi);
+    broadphase->aabbTest(lo, hi, waker);
+}
+
+void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
+{
+    WakeNeighbours(body);
+    RemoveFromWorld(body);
+    btRigidBody& rb = *body.rigidBody;
+    const bool isDynamic = body.IsDynamic();
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (isDynamic)
+    {
+        body.shape->calculateLocalInertia(body.mass, inertia);
+    }
+    rb.setMassProps(isDynamic ? body.mass : 0.0f, inertia);
+    rb.updateInertiaTensor();
+
+    int flags =
+        rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (body.isKinematic)
+    {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    else if (!isDynamic)
+    {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    if (body.isTrigger)
+    {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    rb.setCollisionFlags(flags);
+
+    int rbFlags = rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!body.useGravity)
+    {
+        rbFlags |= BT_DISABLE_WORLD_GRAVITY;
+    }
+    rb.setFlags(rbFlags);
+    rb.setGravity(body.useGravity && isDynamic ? world->getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+    rb.setAngularFactor(btVector3(body.freezeRotation.x ? 0.0f : 1.0f, body.freezeRotation.y ? 0.0f : 1.0f,
+                                  body.freezeRotation.z ? 0.0f : 1.0f));
+    if (!isDynamic)
+    {
+        rb.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rb.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    // A kinematic body is moved by hand and must never fall asleep under the bodies it carries.
+    rb.forceActivationState(body.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rb.setDeactivationTime(0.0f);
+
+    if (body.isEnabled)
+    {
+        const int group = static_cast<int>(1u << body.layer);
+        const int mask = static_cast<int>(matrix.Mask(body.layer));
+        world->addRigidBody(&rb, group, mask);
+        body.isInWorld = true;
+    }
+}
+
+btTransform PhysicsWorld::Impl::FrameOf(const glm::vec3& position, const glm::quat& rotation,
+                                        const glm::vec3& frameOffset) const
+{
+    const glm::quat unit = glm::normalize(rotation);
+    return btTransform(ToBt(unit), ToBt(position + unit * frameOffset));
+}
+
+void PhysicsWorld::Impl::Teleport(PhysicsBody& body, const btTransform& frame)
+{
+    btRigidBody& rb = *body.rigidBody;
+    rb.setWorldTransform(frame);
+    // A kinematic body keeps its previous frame here: the step derives its velocity from the move, so what
+    // it runs into is pushed rather than only separated.
+    if (!body.isKinematic)
+    {
+        rb.setInterpolationWorldTransform(frame);
+    }
+    if (body.isInWorld)
+    {
+        world->updateSingleAabb(&rb);
+        rb.activate(true);
+    }
+}
+
+PhysicsWorld::PhysicsWorld(const LayerMatrix& matrix) : impl(std::make_unique<Impl>(matrix)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity)
+{
+    impl->world->setGravity(ToBt(gravity));
+    for (auto& [id, body] : impl->bodies)
+    {
+        body->rigidBody->activate(true);
+    }
+}
+
+glm::vec3 PhysicsWorld::Gravity() const
+{
+    return ToGlm(impl->world->getGravity());
+}
+
+void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix)
+{
+    impl->matrix = matrix;
+    for (auto& [id, body] : impl->bodies)
+    {
+        impl->Refresh(*body);
+    }
+}
+
+const LayerMatrix& PhysicsWorld::Matrix() const
+{
+    return impl->matrix;
+}
+
+void PhysicsWorld::Step(float dt)
+{
+    if (!std::isfinite(dt) || dt <= 0.0f)
+    {
+        Log::Error("physics", "PhysicsWorld::Step: the step must be a positive number of seconds");
+        return;
+    }
+    // No substeps: the frame loop already runs fixed steps, and this advances exactly one of them.
+    impl->world->stepSimulation(dt, 0, dt);
+    impl->UpdateContacts();
+}
+
+BodyId PhysicsWorld::CreateBody(const BodyDef& def)
+{
+    const std::string problem = BodyProblem(def);
+    if (!problem.empty())
+    {
+        Log::Error("physics", "PhysicsWorld::CreateBody: " + problem);
+        return kNoBody;
+    }
+    auto body = std::make_unique<PhysicsBody>();
+    body->id = impl->nextId++;
+    if (def.shapes.size() == 1 && IsIdentity(def.shapes[0].rotation))
+    {
+        body->shape = MakeShape(def.shapes[0]);
+        body->frameOffset = def.shapes[0].center;
+    }
+    else
+    {
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(def.shapes.size()));
+        for (const ShapeDef& shape : def.shapes)
+        {
+            body->children.push_back(MakeShape(shape));
+            const glm::quat unit = glm::normalize(shape.rotation);
+            compound->addChildShape(btTransform(ToBt(unit), ToBt(shape.center)), body->children.back().get());
+        }
+        body->shape = std::move(compound);
+    }
+    body->mass = def.mass;
+    body->isKinematic = def.isKinematic;
+    body->useGravity = def.useGravity;
+    body->isTrigger = def.isTrigger;
+    body->isEnabled = def.isEnabled;
+    body->freezeRotation = def.freezeRotation;
+    body->layer = def.layer;
+    body->user = def.user;
+
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->shape.get());
+    info.m_startWorldTransform = impl->FrameOf(def.position, def.rotation, body->frameOffset);
+    info.m_friction = def.friction;
+    info.m_restitution = def.restitution;
+    body->rigidBody = std::make_unique<btRigidBody>(info);
+    body->rigidBody->setUserPointer(body.get());
+
+    PhysicsBody& ref = *body;
+    impl->bodies.emplace(ref.id, std::move(body));
+    if (ref.isTrigger)
+    {
+        impl->triggers.push_back(&ref);
+    }
+    impl->Refresh(ref);
+    return ref.id;
+}
+
+void PhysicsWorld::DestroyBody(BodyId id)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        return;
+    }
+    impl->WakeNeighbours(*body);
+    impl->RemoveFromWorld(*body);
+    std::erase(impl->triggers, body);
+    const auto names = [id](const ContactEvent& e) { return e.a == id || e.b == id; };
+    std::erase_if(impl->touching, names);
+    std::erase_if(impl->enters, names);
+    std::erase_if(impl->exits, names);
+    impl->bodies.erase(id);
+}
+
+bool PhysicsWorld::Exists(BodyId id) const
+{
+    return impl->Find(id) != nullptr;
+}
+
+std::size_t PhysicsWorld::BodyCount() const
+{
+    return impl->bodies.size();
+}
+
+glm::vec3 PhysicsWorld::Position(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        return glm::vec3(0.0f);
+    }
+    const btTransform& frame = body->rigidBody->getWorldTransform();
+    return ToGlm(frame.getOrigin()) - ToGlm(frame.getRotation()) * body->frameOffset;
+}
+
+glm::quat PhysicsWorld::Rotation(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body == nullptr ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                           : ToGlm(body->rigidBody->getWorldTransform().getRotation());
+}
+
+void PhysicsWorld::SetPosition(BodyId id, const glm::vec3& position)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && IsFinite(position))
+    {
+        impl->Teleport(*body, impl->FrameOf(position, Rotation(id), body->frameOffset));
+    }
+}
+
+void PhysicsWorld::SetRotation(BodyId id, const glm::quat& rotation)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && std::isfinite(rotation.w) && glm::length(rotation) > 0.0f)
+    {
+        impl->Teleport(*body, impl->FrameOf(Position(id), rotation, body->frameOffset));
+    }
+}
+
+glm::vec3 PhysicsWorld::Velocity(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body == nullptr ? glm::vec3(0.0f) : ToGlm(body->rigidBody->getLinearVelocity());
+}
+
+void PhysicsWorld::SetVelocity(BodyId id, const glm::vec3& velocity)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && body->IsDynamic() && IsFinite(velocity))
+    {
+        body->rigidBody->setLinearVelocity(ToBt(velocity));
+        body->rigidBody->activate(true);
+    }
+}
+
+glm::vec3 PhysicsWorld::AngularVelocity(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body == nullptr ? glm::vec3(0.0f) : ToGlm(body->rigidBody->getAngularVelocity());
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyId id, const glm::vec3& velocity)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && body->IsDynamic() && IsFinite(velocity))
+    {
+        body->rigidBody->setAngularVelocity(ToBt(velocity) * body->rigidBody->getAngularFactor());
+        body->rigidBody->activate(true);
+    }
+}
+
+void PhysicsWorld::AddForce(BodyId id, const glm::vec3& force)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && body->IsDynamic() && IsFinite(force))
+    {
+        body->rigidBody->applyCentralForce(ToBt(force));
+        body->rigidBody->activate(true);
+    }
+}
+
+bool PhysicsWorld::SetMass(BodyId id, float mass)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        return false;
+    }
+    if (!std::isfinite(mass) || mass < 0.0f)
+    {
+        Log::Error("physics",
+                   "PhysicsWorld::SetMass: mass must be finite and not negative (got " + std::to_string(mass) + ")");
+        return false;
+    }
+    body->mass = mass;
+    impl->Refresh(*body);
+    return true;
+}
+
+void PhysicsWorld::SetKinematic(BodyId id, bool isKinematic)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && body->isKinematic != isKinematic)
+    {
+        body->isKinematic = isKinematic;
+        impl->Refresh(*body);
+    }
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && body->useGravity != useGravity)
+    {
+        body->useGravity = useGravity;
+        const bool isDynamic = body->IsDynamic();
+        btRigidBody& rb = *body->rigidBody;
+        rb.setFlags(useGravity ? rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(useGravity && isDynamic ? impl->world->getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+        rb.activate(true);
+    }
+}
+
+void PhysicsWorld::SetFreezeRotation(BodyId id, const glm::bvec3& freeze)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr)
+    {
+        body->freezeRotation = freeze;
+        const btVector3 factor(freeze.x ? 0.0f : 1.0f, freeze.y ? 0.0f : 1.0f, freeze.z ? 0.0f : 1.0f);
+        body->rigidBody->setAngularFactor(factor);
+        body->rigidBody->setAngularVelocity(body->rigidBody->getAngularVelocity() * factor);
+    }
+}
+
+void PhysicsWorld::SetFriction(BodyId id, float friction)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && std::isfinite(friction) && friction >= 0.0f)
+    {
+        body->rigidBody->setFriction(friction);
+    }
+}
+
+void PhysicsWorld::SetRestitution(BodyId id, float restitution)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && std::isfinite(restitution) && restitution >= 0.0f)
+    {
+        body->rigidBody->setRestitution(restitution);
+    }
+}
+
+void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body == nullptr || body->isTrigger == isTrigger)
+    {
+        return;
+    }
+    body->isTrigger = isTrigger;
+    if (isTrigger)
+    {
+        impl->triggers.push_back(body);
+    }
+    else
+    {
+        std::erase(impl->triggers, body);
+    }
+    impl->Refresh(*body);
+}
+
+void PhysicsWorld::SetEnabled(BodyId id, bool isEnabled)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && body->isEnabled != isEnabled)
+    {
+        body->isEnabled = isEnabled;
+        impl->Refresh(*body);
+    }
+}
+
+bool PhysicsWorld::SetLayer(BodyId id, int layer)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        return false;
+    }
+    if (layer < 0 || layer >= LayerMatrix::kLayerCount)
+    {
+        Log::Error("physics", "PhysicsWorld::SetLayer: layer must be 0..31 (got " + std::to_string(layer) + ")");
+        return false;
+    }
+    if (body->layer != layer)
+    {
+        body->layer = layer;
+        impl->Refresh(*body);
+    }
+    return true;
+}
+
+void PhysicsWorld::SetUser(BodyId id, void* user)
+{
+    if (PhysicsBody* body = impl->Find(id))
+    {
+        body->user = user;
+    }
+}
+
+bool PhysicsWorld::IsTrigger(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body != nullptr && body->isTrigger;
+}
+
+bool PhysicsWorld::IsEnabled(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body != nullptr && body->isEnabled;
+}
+
+bool PhysicsWorld::IsKinematic(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body != nullptr && body->isKinematic;
+}
+
+float PhysicsWorld::Mass(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body == nullptr ? 0.0f : body->mass;
+}
+
+int PhysicsWorld::Layer(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body == nullptr ? 0 : body->layer;
+}
+
+void* PhysicsWorld::User(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body == nullptr ? nullptr : body->user;
+}
+
+void PhysicsWorld::Bounds(BodyId id, glm::vec3& min, glm::vec3& max) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        min = max = glm::vec3(0.0f);
+        return;
+    }
+    btVector3 lo;
+    btVector3 hi;
+    body->shape->getAabb(body->rigidBody->getWorldTransform(), lo, hi);
+    min = ToGlm(lo);
+    max = ToGlm(hi);
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::Enters() const
+{
+    return impl->enters;
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::Exits() const
+{
+    return impl->exits;
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::Touching() const
+{
+    return impl->touching;
+}
+
+} // namespace engine

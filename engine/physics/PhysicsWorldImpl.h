@@ -1,0 +1,113 @@
+#pragma once
+// Private to engine/physics: the Bullet objects behind PhysicsWorld. Included only by the physics sources,
+// so no Bullet type ever reaches a public header.
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+/// Contact points farther apart than this (metres) do not count as touching. Bullet keeps manifold points
+/// up to its breaking threshold (2 cm) for warm starting; a resting contact sits within a millimetre or two.
+inline constexpr float kTouchDistance = 0.005f;
+
+/// One body: the Bullet rigid body and the shapes it owns, plus the settings that decide its flags.
+struct PhysicsBody
+{
+    BodyId id = kNoBody;
+    std::unique_ptr<btRigidBody> rigidBody;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children; ///< compound parts, owned here
+    /// Bullet's frame is the single shape's center when a body has one unrotated shape, which keeps it a
+    /// plain convex shape (no compound); this is that center in the body's local frame.
+    glm::vec3 frameOffset{0.0f};
+    float mass = 0.0f;
+    bool isKinematic = false;
+    bool useGravity = true;
+    bool isTrigger = false;
+    bool isEnabled = true;
+    bool isInWorld = false;
+    glm::bvec3 freezeRotation{false};
+    int layer = 0;
+    void* user = nullptr;
+
+    [[nodiscard]] bool IsDynamic() const { return mass > 0.0f && !isKinematic; }
+};
+
+/// Keeps trigger pairs and pairs with no dynamic body out of Bullet's pair cache: triggers are tested by
+/// the world itself after each step, and a pair of static or kinematic bodies never needs a response.
+struct PhysicsPairFilter : btOverlapFilterCallback
+{
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct PhysicsWorld::Impl
+{
+    LayerMatrix matrix;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    PhysicsPairFilter pairFilter;
+
+    std::unordered_map<BodyId, std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<PhysicsBody*> triggers; ///< bodies with isTrigger set, in creation order
+    BodyId nextId = 1;
+
+    std::vector<ContactEvent> touching; ///< sorted by (a, b)
+    std::vector<ContactEvent> enters;
+    std::vector<ContactEvent> exits;
+    std::vector<ContactEvent> scratch;
+    std::vector<btCollisionObject*> candidates;
+
+    explicit Impl(const LayerMatrix& layerMatrix);
+    ~Impl();
+
+    [[nodiscard]] PhysicsBody* Find(BodyId id) const;
+    /// Re-derives Bullet's mass, flags and filters from the body's settings; re-adds it to the world, which
+    /// also drops its cached pairs so a changed trigger flag or layer applies from the next step.
+    void Refresh(PhysicsBody& body);
+    void RemoveFromWorld(PhysicsBody& body);
+    /// Wakes every body whose bounds meet this one's: a sleeping body resting on something that is removed,
+    /// disabled or turned trigger must fall.
+    void WakeNeighbours(PhysicsBody& body);
+    void Teleport(PhysicsBody& body, const btTransform& frame);
+    [[nodiscard]] btTransform FrameOf(const glm::vec3& position, const glm::quat& rotation,
+                                      const glm::vec3& frameOffset) const;
+
+    /// Overlap of a probe shape with every body passing the filters; ids appended to `out`, then sorted.
+    void Overlap(const btCollisionShape& probeShape, const btTransform& probeFrame, int layerMask, bool includeTriggers,
+                 std::vector<BodyId>& out, bool stopAtFirst);
+    [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);
+
+    void UpdateContacts();
+    void CollectCollisions();
+    void CollectTriggers();
+};
+
+/// Conversions between GLM and Bullet values.
+inline btVector3 ToBt(const glm::vec3& v)
+{
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(const glm::quat& q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::vec3 ToGlm(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline glm::quat ToGlm(const btQuaternion& q)
+{
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+} // namespace engine

@@ -1,0 +1,244 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+// Rays longer than this (metres) are cut to it: a level is far smaller, and Bullet's single-precision ray
+// tests lose accuracy over huge spans. An infinite max distance means "as far as the level goes".
+constexpr float kMaxRayDistance = 10000.0f;
+
+bool Passes(const PhysicsBody& body, int layerMask, bool includeTriggers)
+{
+    return body.isInWorld && LayerMask(layerMask).Contains(body.layer) && (includeTriggers || !body.isTrigger);
+}
+
+// Gathers the bodies whose broadphase bounds meet the probe's and which pass the query's filters.
+struct CandidateCollector : btBroadphaseAabbCallback
+{
+    std::vector<btCollisionObject*>& out;
+    int layerMask;
+    bool includeTriggers;
+
+    CandidateCollector(std::vector<btCollisionObject*>& candidates, int mask, bool triggers)
+        : out(candidates), layerMask(mask), includeTriggers(triggers)
+    {
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+        if (body != nullptr && Passes(*body, layerMask, includeTriggers))
+        {
+            out.push_back(object);
+        }
+        return true;
+    }
+};
+
+// Records whether two shapes really overlap: Bullet also reports near misses within its margins.
+struct TouchResult : btCollisionWorld::ContactResultCallback
+{
+    bool isTouching = false;
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        if (point.getDistance() <= 0.0f)
+        {
+            isTouching = true;
+        }
+        return 0.0f;
+    }
+};
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback
+{
+    int layerMask;
+    bool includeTriggers;
+
+    ClosestRay(const btVector3& from, const btVector3& to, int mask, bool triggers)
+        : ClosestRayResultCallback(from, to), layerMask(mask), includeTriggers(triggers)
+    {
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+        return body != nullptr && Passes(*body, layerMask, includeTriggers);
+    }
+};
+
+bool IsFinite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+btQuaternion UnitOrIdentity(const glm::quat& q)
+{
+    const float length = glm::length(q);
+    if (!std::isfinite(length) || length <= 0.0f)
+    {
+        return btQuaternion::getIdentity();
+    }
+    return ToBt(q / length);
+}
+} // namespace
+
+bool PhysicsWorld::Impl::ShapesTouch(btCollisionObject& a, btCollisionObject& b)
+{
+    TouchResult result;
+    world->contactPairTest(&a, &b, result);
+    return result.isTouching;
+}
+
+void PhysicsWorld::Impl::Overlap(const btCollisionShape& probeShape, const btTransform& probeFrame, int layerMask,
+                                 bool includeTriggers, std::vector<BodyId>& out, bool stopAtFirst)
+{
+    btVector3 lo;
+    btVector3 hi;
+    probeShape.getAabb(probeFrame, lo, hi);
+    candidates.clear();
+    CandidateCollector collector(candidates, layerMask, includeTriggers);
+    broadphase->aabbTest(lo, hi, collector);
+
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&probeShape));
+    probe.setWorldTransform(probeFrame);
+    for (btCollisionObject* candidate : candidates)
+    {
+        if (ShapesTouch(probe, *candidate))
+        {
+            out.push_back(static_cast<const PhysicsBody*>(candidate->getUserPointer())->id);
+            if (stopAtFirst)
+            {
+                return;
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+void PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                              int layerMask, bool includeTriggers, std::vector<BodyId>& out)
+{
+    out.clear();
+    if (!IsFinite(center) || !IsFinite(halfExtents) || halfExtents.x < 0.0f || halfExtents.y < 0.0f ||
+        halfExtents.z < 0.0f)
+    {
+        Log::Error("physics", "OverlapBox: the center must be finite and the half extents finite, not negative");
+        return;
+    }
+    // Bullet shrinks a box by its margin and rounds the corners with it; a zero margin keeps the probe exact.
+    btBoxShape box(ToBt(glm::max(halfExtents, glm::vec3(0.0005f))));
+    box.setMargin(0.0f);
+    impl->Overlap(box, btTransform(UnitOrIdentity(rotation), ToBt(center)), layerMask, includeTriggers, out, false);
+}
+
+std::vector<BodyId> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                             const glm::quat& rotation, int layerMask, bool includeTriggers)
+{
+    std::vector<BodyId> out;
+    OverlapBox(center, halfExtents, rotation, layerMask, includeTriggers, out);
+    return out;
+}
+
+void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask, bool includeTriggers,
+                                 std::vector<BodyId>& out)
+{
+    out.clear();
+    if (!IsFinite(center) || !std::isfinite(radius) || radius <= 0.0f)
+    {
+        Log::Error("physics", "OverlapSphere: the center must be finite and the radius positive (got " +
+                                  std::to_string(radius) + ")");
+        return;
+    }
+    btSphereShape sphere(radius);
+    impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, includeTriggers, out,
+                  false);
+}
+
+std::vector<BodyId> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                                bool includeTriggers)
+{
+    std::vector<BodyId> out;
+    OverlapSphere(center, radius, layerMask, includeTriggers, out);
+    return out;
+}
+
+bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, int layerMask,
+                                bool includeTriggers)
+{
+    if (!IsFinite(p0) || !IsFinite(p1) || !std::isfinite(radius) || radius <= 0.0f)
+    {
+        Log::Error("physics", "CheckCapsule: the end points must be finite and the radius positive (got " +
+                                  std::to_string(radius) + ")");
+        return false;
+    }
+    const glm::vec3 axis = p1 - p0;
+    const float length = glm::length(axis);
+    // Bullet's capsule runs along its local Y; turn Y onto the segment.
+    const glm::quat turn =
+        length > 1e-6f ? glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    btCapsuleShape capsule(radius, length);
+    std::vector<BodyId> found;
+    impl->Overlap(capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask, includeTriggers, found, true);
+    return !found.empty();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                int layerMask, bool includeTriggers) const
+{
+    const float length = glm::length(direction);
+    if (!IsFinite(origin) || !std::isfinite(length) || length <= 0.0f || std::isnan(maxDistance) || maxDistance < 0.0f)
+    {
+        Log::Error("physics", "Raycast: needs a finite origin, a non-zero direction and a distance >= 0");
+        return std::nullopt;
+    }
+    const float distance = std::min(maxDistance, kMaxRayDistance);
+    if (distance <= 0.0f)
+    {
+        return std::nullopt;
+    }
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction / length * distance);
+    ClosestRay ray(from, to, layerMask, includeTriggers);
+    impl->world->rayTest(from, to, ray);
+    if (!ray.hasHit())
+    {
+        return std::nullopt;
+    }
+    const auto* body = static_cast<const PhysicsBody*>(ray.m_collisionObject->getUserPointer());
+    RaycastHit hit;
+    hit.point = ToGlm(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
+    hit.distance = ray.m_closestHitFraction * distance;
+    hit.body = body->id;
+    hit.user = body->user;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
+                                                 bool includeTriggers) const
+{
+    const glm::vec3 span = to - from;
+    const float length = glm::length(span);
+    if (length <= 0.0f)
+    {
+        return std::nullopt;
+    }
+    return Raycast(from, span, length, layerMask, includeTriggers);
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// Draws a FrameDrawList with OpenGL ES 3.0: instanced procedural meshes with a directional light and fog,
+// inverted-hull outlines, blob shadows, billboard particles, then the UI pass at full resolution. The 3D
+// scene goes through an offscreen target when the quality level scales it down or multisamples it.
+// Needs the GL context that was current at Create for its whole life (owned next to the GlWindow).
+
+#include "engine/render/GlShaderProgram.h"
+#include "engine/render/IRenderBackend.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+class GlRenderBackend final : public IRenderBackend
+{
+public:
+    /// Builds shaders and meshes in the current context; null with `error` set when that fails.
+    [[nodiscard]] static std::unique_ptr<GlRenderBackend> Create(std::string* error);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    [[nodiscard]] bool IsNull() const override { return false; }
+    TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
+    void DestroyTexture(TextureId texture) override;
+    void SetTextAtlas(const TextAtlas* atlas) override;
+    void Submit(const FrameDrawList& frame) override;
+
+private:
+    struct GpuMesh
+    {
+        unsigned int vao = 0;
+        unsigned int vertexBuffer = 0;
+        unsigned int indexBuffer = 0;
+        int indexCount = 0;
+    };
+    struct SceneTarget
+    {
+        unsigned int framebuffer = 0;
+        unsigned int colour = 0;
+        unsigned int depth = 0;
+        /// Single-sample copy a multisampled target resolves into: the window's own format may differ
+        /// from RGBA8, and a multisample blit must not convert formats.
+        unsigned int resolveFramebuffer = 0;
+        unsigned int resolveColour = 0;
+        int width = 0;
+        int height = 0;
+        int samples = 0;
+    };
+    struct MeshUniforms
+    {
+        int viewProjection = -1;
+        int lightDirection = -1;
+        int lightColour = -1;
+        int ambient = -1;
+        int fogColour = -1;
+        int fogRange = -1;
+        int cameraPosition = -1;
+        int rimStrength = -1;
+        int texture = -1;
+        int isTextured = -1;
+    };
+
+    GlRenderBackend() = default;
+    bool Init(std::string* error);
+    void UploadMeshes();
+    void ReleaseSceneTarget();
+    bool EnsureSceneTarget(int width, int height, int samples);
+    [[nodiscard]] unsigned int TextureHandle(TextureId texture) const;
+
+    void DrawScene(const FrameDrawList& frame);
+    void DrawMeshInstances(MeshKind kind, int firstInstance, int count);
+    void DrawParticles(const FrameDrawList& frame);
+    void DrawUi(const FrameDrawList& frame);
+
+    std::unique_ptr<GlShaderProgram> meshProgram;
+    std::unique_ptr<GlShaderProgram> particleProgram;
+    std::unique_ptr<GlShaderProgram> uiProgram;
+    MeshUniforms meshUniforms;
+    int particleViewProjection = -1;
+    int particleCameraRight = -1;
+    int particleCameraUp = -1;
+    int uiScreenSize = -1;
+    int uiTexture = -1;
+
+    GpuMesh meshes[kMeshKindCount];
+    unsigned int instanceBuffer = 0;
+    unsigned int particleVao = 0;
+    unsigned int particleCornerBuffer = 0;
+    unsigned int particleInstanceBuffer = 0;
+    unsigned int uiVao = 0;
+    unsigned int uiBuffer = 0;
+    unsigned int whiteTexture = 0;
+    unsigned int atlasTexture = 0;
+
+    std::unordered_map<TextureId, unsigned int> textures;
+    TextureId nextTexture = 1;
+    SceneTarget sceneTarget;
+    int defaultFramebuffer = 0;
+    int maxSamples = 0;
+    bool hasSceneTargetFailed = false; ///< stop retrying an offscreen target the driver refuses
+
+    std::vector<int> drawOrder;
+    std::vector<MeshInstance> instanceScratch;
+};
+
+} // namespace engine

@@ -1,0 +1,275 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include "engine/render/GlCheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine
+{
+namespace
+{
+constexpr GLuint kInstanceFirstLocation = 4;
+// Pulls blob shadows towards the camera in depth so they never fight with the floor they lie on.
+constexpr float kShadowPolygonOffset = -2.0f;
+
+/// The orphan-and-fill upload that avoids stalling on a buffer the GPU may still read.
+void StreamBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* data)
+{
+    glBindBuffer(target, buffer);
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+int SortKey(const MeshDraw& draw)
+{
+    const bool isTransparent = draw.instance.colour.w < 0.999f;
+    // Opaque before blended, then by mesh and texture so each run is one instanced draw.
+    return (isTransparent ? 1 << 30 : 0) | (static_cast<int>(draw.kind) << 24) |
+           static_cast<int>(draw.texture & 0xFFFFFFu);
+}
+} // namespace
+
+void GlRenderBackend::Submit(const FrameDrawList& frame)
+{
+    if (frame.width <= 0 || frame.height <= 0)
+    {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(defaultFramebuffer));
+    DrawScene(frame);
+    DrawUi(frame);
+    glBindVertexArray(0);
+    CheckGl("frame");
+}
+
+void GlRenderBackend::DrawScene(const FrameDrawList& frame)
+{
+    const float scale = std::clamp(frame.effects.renderScale, 0.25f, 1.0f);
+    // A multisampled target resolves with a same-size blit, so it is only used at full scale.
+    const int samples = scale >= 1.0f ? std::min(frame.effects.msaaSamples, maxSamples) : 0;
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * scale)));
+    bool isOffscreen = (scale < 1.0f || samples > 1) && !hasSceneTargetFailed;
+    if (isOffscreen && !EnsureSceneTarget(sceneWidth, sceneHeight, samples > 1 ? samples : 0))
+    {
+        hasSceneTargetFailed = true;
+        isOffscreen = false;
+    }
+    if (isOffscreen)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
+        glViewport(0, 0, sceneWidth, sceneHeight);
+    }
+    else
+    {
+        glViewport(0, 0, frame.width, frame.height);
+    }
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColour.x, frame.clearColour.y, frame.clearColour.z, frame.clearColour.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Meshes are wound counter-clockwise in a right-handed frame; a view that mirrors (our cameras look
+    // down their local +Z with +X to the right) turns that clockwise on screen.
+    const glm::mat3 view3(frame.view);
+    glFrontFace(glm::determinant(view3) < 0.0f ? GL_CW : GL_CCW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    const glm::mat4 cameraWorld = glm::inverse(frame.view);
+    const glm::vec3 cameraPosition(cameraWorld[3]);
+
+    // One instance buffer for the frame: sorted meshes, then outlines, then blob shadows.
+    drawOrder.resize(frame.meshes.size());
+    for (std::size_t i = 0; i < drawOrder.size(); ++i)
+    {
+        drawOrder[i] = static_cast<int>(i);
+    }
+    std::stable_sort(drawOrder.begin(), drawOrder.end(), [&frame](int a, int b)
+                     { return SortKey(frame.meshes[static_cast<std::size_t>(a)]) <
+                              SortKey(frame.meshes[static_cast<std::size_t>(b)]); });
+    instanceScratch.clear();
+    for (const int index : drawOrder)
+    {
+        instanceScratch.push_back(frame.meshes[static_cast<std::size_t>(index)].instance);
+    }
+    instanceScratch.insert(instanceScratch.end(), frame.outlines.begin(), frame.outlines.end());
+    instanceScratch.insert(instanceScratch.end(), frame.shadows.begin(), frame.shadows.end());
+    if (!instanceScratch.empty())
+    {
+        StreamBuffer(GL_ARRAY_BUFFER, instanceBuffer, instanceScratch.size() * sizeof(MeshInstance),
+                     instanceScratch.data());
+    }
+
+    meshProgram->Use();
+    glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 lightDirection =
+        glm::length(frame.light.direction) > 0.0f ? glm::normalize(frame.light.direction) : glm::vec3(0, -1, 0);
+    glUniform3fv(meshUniforms.lightDirection, 1, glm::value_ptr(lightDirection));
+    glUniform3fv(meshUniforms.lightColour, 1, glm::value_ptr(frame.light.colour));
+    glUniform3fv(meshUniforms.ambient, 1, glm::value_ptr(frame.light.ambient));
+    glUniform3fv(meshUniforms.fogColour, 1, glm::value_ptr(frame.light.fogColour));
+    glUniform2f(meshUniforms.fogRange, frame.light.fogStart, frame.light.fogEnd);
+    glUniform3fv(meshUniforms.cameraPosition, 1, glm::value_ptr(cameraPosition));
+    glUniform1f(meshUniforms.rimStrength, frame.effects.rimStrength);
+    glUniform1i(meshUniforms.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    const int meshCount = static_cast<int>(frame.meshes.size());
+    auto drawMeshRuns = [&](bool isTransparentPass)
+    {
+        int runStart = 0;
+        while (runStart < meshCount)
+        {
+            const MeshDraw& first = frame.meshes[static_cast<std::size_t>(drawOrder[runStart])];
+            const int key = SortKey(first);
+            int runEnd = runStart + 1;
+            while (runEnd < meshCount && SortKey(frame.meshes[static_cast<std::size_t>(drawOrder[runEnd])]) == key)
+            {
+                ++runEnd;
+            }
+            if ((first.instance.colour.w < 0.999f) == isTransparentPass)
+            {
+                glUniform1i(meshUniforms.isTextured, first.texture != kNoTexture ? 1 : 0);
+                glBindTexture(GL_TEXTURE_2D, TextureHandle(first.texture));
+                DrawMeshInstances(first.kind, runStart, runEnd - runStart);
+            }
+            runStart = runEnd;
+        }
+    };
+    drawMeshRuns(false);
+
+    glUniform1i(meshUniforms.isTextured, 0);
+    if (!frame.outlines.empty())
+    {
+        glCullFace(GL_FRONT);
+        DrawMeshInstances(MeshKind::Capsule, meshCount, static_cast<int>(frame.outlines.size()));
+        glCullFace(GL_BACK);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!frame.shadows.empty())
+    {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(kShadowPolygonOffset, kShadowPolygonOffset);
+        DrawMeshInstances(MeshKind::Plane, meshCount + static_cast<int>(frame.outlines.size()),
+                          static_cast<int>(frame.shadows.size()));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    drawMeshRuns(true);
+    DrawParticles(frame);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    CheckGlDebug("scene pass");
+
+    if (isOffscreen)
+    {
+        GLuint source = sceneTarget.framebuffer;
+        if (sceneTarget.samples > 1)
+        {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget.resolveFramebuffer);
+            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            source = sceneTarget.resolveFramebuffer;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(defaultFramebuffer));
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(defaultFramebuffer));
+        glViewport(0, 0, frame.width, frame.height);
+        CheckGlDebug("scene resolve");
+    }
+}
+
+void GlRenderBackend::DrawMeshInstances(MeshKind kind, int firstInstance, int count)
+{
+    if (count <= 0)
+    {
+        return;
+    }
+    const GpuMesh& mesh = meshes[static_cast<int>(kind)];
+    glBindVertexArray(mesh.vao);
+    // GLES 3.0 has no base instance, so the instance attributes are re-pointed at the run's first record.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(MeshInstance);
+    for (GLuint i = 0; i < 6; ++i)
+    {
+        glVertexAttribPointer(kInstanceFirstLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<const void*>(base + i * 4 * sizeof(float)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+    CheckGlDebug("mesh draw");
+}
+
+void GlRenderBackend::DrawParticles(const FrameDrawList& frame)
+{
+    if (frame.particles.empty())
+    {
+        return;
+    }
+    StreamBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer, frame.particles.size() * sizeof(ParticleInstance),
+                 frame.particles.data());
+    const glm::mat4 cameraWorld = glm::inverse(frame.view);
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    particleProgram->Use();
+    glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(particleCameraRight, 1, glm::value_ptr(glm::normalize(glm::vec3(cameraWorld[0]))));
+    glUniform3fv(particleCameraUp, 1, glm::value_ptr(glm::normalize(glm::vec3(cameraWorld[1]))));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao);
+    for (const ParticleBatch& batch : frame.particleBatches)
+    {
+        if (batch.count <= 0)
+        {
+            continue;
+        }
+        glBlendFunc(GL_SRC_ALPHA, batch.blend == ParticleBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(ParticleInstance);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(base));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<const void*>(base + sizeof(glm::vec4)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, batch.count);
+    }
+    glEnable(GL_CULL_FACE);
+    CheckGlDebug("particle pass");
+}
+
+void GlRenderBackend::DrawUi(const FrameDrawList& frame)
+{
+    if (frame.uiVertices.empty())
+    {
+        return;
+    }
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiProgram->Use();
+    glUniform2f(uiScreenSize, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1i(uiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    StreamBuffer(GL_ARRAY_BUFFER, uiBuffer, frame.uiVertices.size() * sizeof(UIVertex), frame.uiVertices.data());
+    for (const UIBatch& batch : frame.uiBatches)
+    {
+        glBindTexture(GL_TEXTURE_2D, TextureHandle(batch.texture));
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
+    glDisable(GL_BLEND);
+    CheckGlDebug("ui pass");
+}
+
+} // namespace engine

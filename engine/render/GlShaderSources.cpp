@@ -1,0 +1,184 @@
+#include "engine/render/GlShaderSources.h"
+
+namespace engine
+{
+
+// Instances carry their model matrix, colour and shape (radius scale, capsule half length, shading mode).
+// The capsule mesh stores unit directions and a hemisphere sign, so limbs of any length and radius come
+// out of one mesh with round, undistorted ends.
+const char* const GlShaderSources::kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aCapSign;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColour;
+layout(location = 9) in vec4 iShape;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+flat out int vShading;
+out float vRim;
+void main()
+{
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 local = aPosition * iShape.x + vec3(0.0, aCapSign * iShape.y, 0.0);
+    vec4 world = model * vec4(local, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    vUv = aUv;
+    vColour = iColour;
+    vShading = int(iShape.z + 0.5);
+    vRim = iShape.w;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Half-Lambert squared keeps the side away from the sun readable instead of black; the rim term (high
+// quality only, weighted per instance so flat ground seen edge-on does not wash out) lifts fighters'
+// silhouettes against the floor.
+const char* const GlShaderSources::kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+flat in int vShading;
+in float vRim;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
+uniform float uRimStrength;
+uniform sampler2D uTexture;
+uniform int uIsTextured;
+out vec4 fragColour;
+void main()
+{
+    vec4 base = vColour;
+    if (uIsTextured == 1)
+    {
+        base *= texture(uTexture, vUv);
+    }
+    float distanceToEye = length(uCameraPosition - vWorld);
+    float fog = clamp((distanceToEye - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    if (vShading == 2)
+    {
+        float d = length(vUv * 2.0 - 1.0);
+        float alpha = base.a * (1.0 - smoothstep(0.25, 1.0, d)) * (1.0 - fog);
+        fragColour = vec4(base.rgb, alpha);
+        return;
+    }
+    vec3 colour = base.rgb;
+    if (vShading == 0)
+    {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing)
+        {
+            n = -n;
+        }
+        float wrap = dot(n, -normalize(uLightDirection)) * 0.5 + 0.5;
+        vec3 toEye = (uCameraPosition - vWorld) / max(distanceToEye, 0.0001);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRimStrength * vRim;
+        colour = base.rgb * (uAmbient + uLightColour * (wrap * wrap)) + uLightColour * rim;
+    }
+    fragColour = vec4(mix(colour, uFogColour, fog), base.a);
+}
+)";
+
+const char* const GlShaderSources::kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColour;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vOffset;
+out vec4 vColour;
+void main()
+{
+    vec3 world = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iPositionSize.w;
+    vOffset = aCorner * 2.0;
+    vColour = iColour;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const GlShaderSources::kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vOffset;
+in vec4 vColour;
+out vec4 fragColour;
+void main()
+{
+    float falloff = 1.0 - smoothstep(0.4, 1.0, length(vOffset));
+    fragColour = vec4(vColour.rgb, vColour.a * falloff);
+}
+)";
+
+const char* const GlShaderSources::kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec4 aParams;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColour;
+flat out vec4 vParams;
+void main()
+{
+    vUv = aUv;
+    vLocal = aLocal;
+    vColour = aColour;
+    vParams = aParams;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Radial fill: the angle of the fragment around the rect's centre, measured clockwise from 12 o'clock
+// (screen Y points down), relative to the origin angle and in the fill direction.
+const char* const GlShaderSources::kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColour;
+flat in vec4 vParams;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main()
+{
+    const float kTurn = 6.28318530718;
+    vec4 colour = vColour;
+    int mode = int(vParams.x + 0.5);
+    if (mode == 1)
+    {
+        colour *= texture(uTexture, vUv);
+    }
+    else if (mode == 2)
+    {
+        colour.a *= texture(uTexture, vUv).r;
+    }
+    if (vParams.y < 1.0)
+    {
+        vec2 p = vLocal - 0.5;
+        float angle = atan(p.x, -p.y);
+        float swept = mod((angle - vParams.z) * vParams.w, kTurn);
+        if (swept > vParams.y * kTurn)
+        {
+            discard;
+        }
+    }
+    fragColour = colour;
+}
+)";
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace engine
+{
+namespace
+{
+constexpr float Tolerance = 1e-4f;
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, Tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, Tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, Tolerance) << what;
+}
+
+TEST(AnimationClip, EulerAnglesApplyZThenXThenY)
+{
+    struct Case
+    {
+        glm::vec3 degrees;
+        glm::vec3 expected; // where the rotation takes a limb hanging straight down
+    };
+    const Case cases[] = {
+        {{-90.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},  // negative x swings a hanging limb forward
+        {{90.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+        {{0.0f, 0.0f, 90.0f}, {1.0f, 0.0f, 0.0f}},   // positive z swings it out to the right
+        {{-90.0f, 90.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, // forward, then turned a quarter about y: to the right
+        {{-90.0f, 0.0f, 90.0f}, {1.0f, 0.0f, 0.0f}}, // z first (to the right), then x leaves it there
+    };
+    for (const Case& c : cases)
+    {
+        const glm::vec3 limb = AnimationClip::EulerRotation(c.degrees) * glm::vec3(0.0f, -1.0f, 0.0f);
+        ExpectNear(limb, c.expected, "euler " + std::to_string(c.degrees.x) + "," + std::to_string(c.degrees.y) +
+                                         "," + std::to_string(c.degrees.z));
+    }
+}
+
+AnimationClip TurningHeadClip()
+{
+    AnimationClip clip;
+    clip.name = "Turn";
+    clip.length = 2.0f;
+    JointTrack head;
+    head.joint = Joint::Head;
+    head.keys = {{0.5f, AnimationClip::EulerRotation({0.0f, 0.0f, 0.0f})},
+                 {1.5f, AnimationClip::EulerRotation({0.0f, 90.0f, 0.0f})}};
+    clip.tracks.push_back(head);
+    clip.rootKeys = {{0.0f, glm::vec3(0.0f)}, {2.0f, glm::vec3(2.0f, -1.0f, 0.0f)}};
+    return clip;
+}
+
+TEST(AnimationClip, SamplingSlerpsBetweenKeysAndHoldsOutsideThem)
+{
+    const AnimationClip clip = TurningHeadClip();
+    struct Case
+    {
+        float seconds;
+        float headYawDegrees;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.75f, 22.5f}, {1.0f, 45.0f},
+                          {1.5f, 90.0f}, {2.0f, 90.0f}, {5.0f, 90.0f}, {-1.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        const Pose pose = clip.Sample(c.seconds);
+        const glm::vec3 facing = pose.Rotation(Joint::Head) * glm::vec3(0.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(glm::degrees(std::atan2(facing.x, facing.z)), c.headYawDegrees, 1e-2f) << c.seconds;
+        EXPECT_NEAR(glm::length(pose.Rotation(Joint::Head)), 1.0f, Tolerance);
+        EXPECT_NEAR(glm::angle(pose.Rotation(Joint::Chest)), 0.0f, Tolerance) << "unkeyed joints rest";
+    }
+}
+
+TEST(AnimationClip, RootOffsetIsLinearBetweenKeysAndZeroWithoutThem)
+{
+    const AnimationClip clip = TurningHeadClip();
+    ExpectNear(clip.SampleRootOffset(0.5f), {0.5f, -0.25f, 0.0f}, "quarter");
+    ExpectNear(clip.Sample(1.0f).rootOffset, {1.0f, -0.5f, 0.0f}, "half, through Sample");
+    ExpectNear(clip.SampleRootOffset(9.0f), {2.0f, -1.0f, 0.0f}, "past the end");
+
+    AnimationClip still;
+    still.length = 1.0f;
+    ExpectNear(still.Sample(0.5f).rootOffset, glm::vec3(0.0f), "no root keys");
+}
+
+TEST(AnimationClip, PoseBlendTakesTheShortWayRound)
+{
+    Pose from;
+    Pose to;
+    from.Rotation(Joint::Neck) = AnimationClip::EulerRotation({0.0f, 170.0f, 0.0f});
+    to.Rotation(Joint::Neck) = -AnimationClip::EulerRotation({0.0f, -170.0f, 0.0f}); // same turn, flipped sign
+    to.rootOffset = glm::vec3(0.0f, 1.0f, 0.0f);
+    const Pose half = Pose::Blend(from, to, 0.5f);
+    const glm::vec3 facing = half.Rotation(Joint::Neck) * glm::vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(std::abs(glm::degrees(std::atan2(facing.x, facing.z))), 180.0f, 1e-2f);
+    ExpectNear(half.rootOffset, {0.0f, 0.5f, 0.0f}, "root");
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,235 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace engine
+{
+namespace
+{
+constexpr int kEnemy = 9;
+constexpr int kTriggerLayer = 13;
+constexpr int kIgnoreRaycast = 2;
+
+BodyDef Placed(ShapeType type, const glm::vec3& position, int layer, bool isTrigger = false)
+{
+    ShapeDef shape;
+    shape.type = type;
+    shape.halfExtents = glm::vec3(0.5f);
+    shape.radius = 0.5f;
+    shape.height = 2.0f;
+    BodyDef def;
+    def.shapes.push_back(shape);
+    def.position = position;
+    def.layer = layer;
+    def.isTrigger = isTrigger;
+    return def;
+}
+
+// Colliders placed along X (and one behind on Z) so that each query picks an exact subset.
+struct Scene
+{
+    PhysicsWorld world;
+    BodyId box = world.CreateBody(Placed(ShapeType::Box, {0.0f, 0.0f, 0.0f}, 0));
+    BodyId enemy = world.CreateBody(Placed(ShapeType::Capsule, {3.0f, 0.0f, 0.0f}, kEnemy));
+    BodyId trigger = world.CreateBody(Placed(ShapeType::Sphere, {6.0f, 0.0f, 0.0f}, kTriggerLayer, true));
+    BodyId ignored = world.CreateBody(Placed(ShapeType::Box, {9.0f, 0.0f, 0.0f}, kIgnoreRaycast));
+    BodyId disabled = world.CreateBody(Placed(ShapeType::Box, {0.0f, 0.0f, 3.0f}, 0));
+
+    Scene()
+    {
+        world.SetEnabled(disabled, false);
+        world.Step(0.02f);
+    }
+};
+} // namespace
+
+TEST(PhysicsWorld, OverlapQueriesFindExactlyTheMatchingColliders)
+{
+    Scene s;
+    struct Case
+    {
+        const char* what;
+        glm::vec3 center;
+        float radius;
+        int mask;
+        bool includeTriggers;
+        std::vector<BodyId> expected;
+    };
+    const Case cases[] = {
+        {"touches the box only", {0.9f, 0.0f, 0.0f}, 0.5f, LayerMask::kAll, true, {s.box}},
+        {"misses everything between box and capsule", {1.5f, 0.0f, 0.0f}, 0.5f, LayerMask::kAll, true, {}},
+        {"spans box and capsule", {1.5f, 0.0f, 0.0f}, 1.2f, LayerMask::kAll, true, {s.box, s.enemy}},
+        {"mask keeps the enemy only", {1.5f, 0.0f, 0.0f}, 1.2f, 1 << kEnemy, true, {s.enemy}},
+        {"mask excludes the enemy", {1.5f, 0.0f, 0.0f}, 1.2f, ~(1 << kEnemy), true, {s.box}},
+        {"trigger included", {6.0f, 0.0f, 0.0f}, 0.2f, LayerMask::kAll, true, {s.trigger}},
+        {"trigger left out", {6.0f, 0.0f, 0.0f}, 0.2f, LayerMask::kAll, false, {}},
+        {"disabled body is invisible", {0.0f, 0.0f, 3.0f}, 0.2f, LayerMask::kAll, true, {}},
+        {"everything on X", {4.5f, 0.0f, 0.0f}, 5.0f, LayerMask::kAll, true, {s.box, s.enemy, s.trigger, s.ignored}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(s.world.OverlapSphere(c.center, c.radius, c.mask, c.includeTriggers), c.expected) << c.what;
+        // The box that just contains the same sphere agrees on these layouts.
+        const glm::vec3 half(c.radius);
+        EXPECT_EQ(s.world.OverlapBox(c.center, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), c.mask, c.includeTriggers),
+                  c.expected)
+            << c.what << " (box)";
+    }
+}
+
+TEST(PhysicsWorld, OverlapBoxUsesTheRealShapeNotItsBounds)
+{
+    PhysicsWorld world;
+    const BodyId box = world.CreateBody(Placed(ShapeType::Box, glm::vec3(0.0f), 0));
+    // A long thin box turned 45 degrees about Y: its bounds cover the unit box at the origin, the box itself
+    // passes beside it.
+    const glm::quat turned = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 half(2.0f, 0.05f, 0.05f);
+    EXPECT_TRUE(world.OverlapBox({1.6f, 0.0f, 1.6f}, half, turned, LayerMask::kAll, true).empty());
+    EXPECT_EQ(world.OverlapBox({0.3f, 0.0f, 0.3f}, half, turned, LayerMask::kAll, true), std::vector<BodyId>{box});
+}
+
+TEST(PhysicsWorld, OverlapResultsAreSortedById)
+{
+    PhysicsWorld world;
+    std::vector<BodyId> ids;
+    // Created in an order unrelated to position, so the tree's order differs from the id order.
+    for (const float x : {7.0f, -3.0f, 2.0f, -8.0f, 0.0f, 5.0f, -5.0f, 9.0f})
+    {
+        ids.push_back(world.CreateBody(Placed(ShapeType::Sphere, {x, 0.0f, 0.0f}, 0)));
+    }
+    world.Step(0.02f);
+    std::vector<BodyId> found;
+    world.OverlapBox(glm::vec3(0.0f), {10.0f, 1.0f, 1.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::kAll, true,
+                     found);
+    EXPECT_EQ(found, ids) << "ids are handed out in creation order";
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+}
+
+TEST(PhysicsWorld, CheckCapsuleTellsWhetherAnythingIsInTheWay)
+{
+    Scene s;
+    EXPECT_TRUE(s.world.CheckCapsule({-1.0f, 2.0f, 0.0f}, {-1.0f, -2.0f, 0.0f}, 0.6f, LayerMask::kAll, true));
+    EXPECT_FALSE(s.world.CheckCapsule({-1.0f, 2.0f, 0.0f}, {-1.0f, -2.0f, 0.0f}, 0.4f, LayerMask::kAll, true));
+    EXPECT_TRUE(s.world.CheckCapsule({-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, true))
+        << "a capsule lying along X through the box";
+    EXPECT_FALSE(s.world.CheckCapsule({-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 0.1f, 1 << kEnemy, true));
+    EXPECT_TRUE(s.world.CheckCapsule({6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, true))
+        << "equal end points make a sphere";
+    EXPECT_FALSE(s.world.CheckCapsule({6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, false));
+}
+
+TEST(PhysicsWorld, RaycastReportsTheFirstMatchingHit)
+{
+    Scene s;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        glm::vec3 origin;
+        glm::vec3 direction;
+        float maxDistance;
+        int mask;
+        bool includeTriggers;
+        BodyId expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {"box face", {-5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, LayerMask::kAll, true, s.box, 4.5f},
+        {"direction need not be unit",
+         {-5.0f, 0.0f, 0.0f},
+         {7.0f, 0.0f, 0.0f},
+         inf,
+         LayerMask::kAll,
+         true,
+         s.box,
+         4.5f},
+        {"too short", {-5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 4.0f, LayerMask::kAll, true, kNoBody, 0.0f},
+        {"mask skips the box", {-5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, ~1, true, s.enemy, 7.5f},
+        {"trigger included", {4.5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, LayerMask::kAll, true, s.trigger, 1.0f},
+        {"trigger passed through",
+         {4.5f, 0.0f, 0.0f},
+         {1.0f, 0.0f, 0.0f},
+         100.0f,
+         LayerMask::kAll,
+         false,
+         s.ignored,
+         4.0f},
+        {"default raycast layers skip Ignore Raycast",
+         {4.5f, 0.0f, 0.0f},
+         {1.0f, 0.0f, 0.0f},
+         100.0f,
+         LayerMask::kDefaultRaycastLayers,
+         false,
+         kNoBody,
+         0.0f},
+        {"downward onto the capsule cap",
+         {3.0f, 5.0f, 0.0f},
+         {0.0f, -1.0f, 0.0f},
+         10.0f,
+         LayerMask::kAll,
+         true,
+         s.enemy,
+         4.0f},
+        {"disabled body is not hit",
+         {0.0f, 5.0f, 3.0f},
+         {0.0f, -1.0f, 0.0f},
+         10.0f,
+         LayerMask::kAll,
+         true,
+         kNoBody,
+         0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const std::optional<RaycastHit> hit =
+            s.world.Raycast(c.origin, c.direction, c.maxDistance, c.mask, c.includeTriggers);
+        if (c.expected == kNoBody)
+        {
+            EXPECT_FALSE(hit.has_value()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value()) << c.what;
+        EXPECT_EQ(hit->body, c.expected) << c.what;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.what;
+        const glm::vec3 expectedPoint = c.origin + glm::normalize(c.direction) * c.distance;
+        EXPECT_NEAR(glm::length(hit->point - expectedPoint), 0.0f, 1e-3f) << c.what;
+        EXPECT_NEAR(glm::dot(hit->normal, -glm::normalize(c.direction)), 1.0f, 1e-3f)
+            << c.what << ": the normal faces back along the ray";
+    }
+}
+
+TEST(PhysicsWorld, LinecastStopsAtItsEndPoint)
+{
+    Scene s;
+    EXPECT_FALSE(s.world.Linecast({-5.0f, 0.0f, 0.0f}, {-0.6f, 0.0f, 0.0f}, LayerMask::kAll, true).has_value());
+    const auto hit = s.world.Linecast({-5.0f, 0.0f, 0.0f}, {-0.4f, 0.0f, 0.0f}, LayerMask::kAll, true);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, s.box);
+    EXPECT_NEAR(hit->point.x, -0.5f, 1e-3f);
+}
+
+TEST(PhysicsWorld, QueriesRejectBadSizesWithAnError)
+{
+    Scene s;
+    LogCapture log;
+    EXPECT_TRUE(s.world.OverlapSphere(glm::vec3(0.0f), -1.0f, LayerMask::kAll, true).empty());
+    EXPECT_TRUE(log.Contains("OverlapSphere"));
+    EXPECT_TRUE(
+        s.world
+            .OverlapBox(glm::vec3(0.0f), {1.0f, -1.0f, 1.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::kAll, true)
+            .empty());
+    EXPECT_TRUE(log.Contains("OverlapBox"));
+    EXPECT_FALSE(s.world.CheckCapsule(glm::vec3(0.0f), glm::vec3(1.0f), -0.5f, LayerMask::kAll, true));
+    EXPECT_TRUE(log.Contains("CheckCapsule"));
+    EXPECT_FALSE(s.world.Raycast(glm::vec3(-5.0f), glm::vec3(0.0f), 10.0f, LayerMask::kAll, true).has_value());
+    EXPECT_TRUE(log.Contains("Raycast"));
+}
+
+} // namespace engine
