@@ -49,6 +49,34 @@ Engine::Engine(EngineOptions opts)
     {
         Log::Error("assets", error);
     }
+    if (options.installRegisteredSystems)
+    {
+        SystemRegistration::InstallAll(*this);
+    }
+}
+
+namespace
+{
+std::vector<std::pair<int, SystemRegistration::Installer>>& Installers()
+{
+    static std::vector<std::pair<int, SystemRegistration::Installer>> list;
+    return list;
+}
+} // namespace
+
+SystemRegistration::SystemRegistration(int order, Installer install)
+{
+    Installers().emplace_back(order, install);
+}
+
+void SystemRegistration::InstallAll(Engine& engine)
+{
+    auto list = Installers();
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : list)
+    {
+        entry.second(engine);
+    }
 }
 
 Engine::~Engine()

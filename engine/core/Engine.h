@@ -18,6 +18,7 @@ namespace engine
 {
 
 class Scheduler;
+class Engine;
 class RoutineRunner;
 class AsyncOperation;
 
@@ -36,11 +37,27 @@ public:
     virtual void OnSceneLoaded(Scene&) {}
 };
 
+/// Modules install their systems through a registration at static-initialisation time, so every Engine
+/// (the game, each test, each benchmark) gets physics, animation, UI, audio and rendering without wiring.
+/// Lower order values are installed, and run within each hook, first.
+class SystemRegistration
+{
+public:
+    using Installer = void (*)(Engine&);
+    SystemRegistration(int order, Installer install);
+    static void InstallAll(Engine& engine);
+};
+
+#define INK_REGISTER_SYSTEM(Type, order)                                                                    \
+    static const ::engine::SystemRegistration inkSystemRegistration_##Type(                                 \
+        order, [](::engine::Engine& e) { e.AddSystem(std::make_unique<Type>()); })
+
 struct EngineOptions
 {
     std::string contentRoot;           ///< folder with build.json, project.json, scenes/, templates/, data/
     float virtualFrameDelta = 1.0f / 60.0f; ///< real seconds per frame of the virtual clock
     unsigned seed = 0;                 ///< 0 picks a seed from the clock
+    bool installRegisteredSystems = true; ///< false: a bare core for tests of the frame loop alone
 };
 
 class Engine
