@@ -1,12 +1,22 @@
 // The inkfist executable: parses the command line and hands over to the application loop.
-#include "engine/core/Log.h"
+#include "engine/platform/App.h"
+#include "engine/platform/CommandLine.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::puts("inkfist: starting");
-    return 0;
+    engine::CommandLineResult parsed = engine::CommandLine::Parse(argc, argv);
+    if (!parsed.options)
+    {
+        std::fprintf(stderr, "inkfist: %s\n", parsed.error.c_str());
+        return engine::App::kExitRefused;
+    }
+    if (parsed.options->wantsHelp)
+    {
+        std::fputs(engine::CommandLine::Usage().c_str(), stdout);
+        return engine::App::kExitOk;
+    }
+    engine::App app(*parsed.options, INK_CONTENT_DIR);
+    return app.Run();
 }

@@ -1,5 +1,7 @@
-// Time to synthesise every shipped sound at load; the budget is 300 ms for the whole set.
+// Time to synthesise every shipped sound at load; the budget is 300 ms for the whole set. Also the
+// first-use cost of one effect through the clip store and of one pitched copy.
 
+#include "engine/audio/AudioClipStore.h"
 #include "engine/audio/ClipSynth.h"
 
 #include <benchmark/benchmark.h>
@@ -43,9 +45,38 @@ void BM_SynthesiseOne(benchmark::State& state, const char* name)
         benchmark::DoNotOptimize(engine::ClipSynth::Synthesise(*recipe));
     }
 }
-BENCHMARK_CAPTURE(BM_SynthesiseOne, Music, "Music")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesiseOne, MenuMusic, "MenuMusic")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesiseOne, Punch, "Punch")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseOne, Music_Level, "Music_Level")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseOne, Music_Menu, "Music_Menu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseOne, PunchHit, "PunchHit")->Unit(benchmark::kMillisecond);
+
+// The hitch of a sound's first use in a level: a fresh store reads the recipe file and renders one effect.
+void BM_FirstUseOfAnEffect(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        engine::AudioClipStore store(std::string(INK_CONTENT_DIR) + "/audio");
+        benchmark::DoNotOptimize(store.Get("PunchHit"));
+    }
+}
+BENCHMARK(BM_FirstUseOfAnEffect)->Unit(benchmark::kMillisecond);
+
+// A source with a pitch other than 1 resamples its clip once; this is that cost for the longest clip.
+void BM_PitchedCopyOfLevelMusic(benchmark::State& state)
+{
+    const engine::SoundRecipe* recipe = ShippedRecipes().Find("Music_Level");
+    if (recipe == nullptr)
+    {
+        state.SkipWithError("recipe missing");
+        return;
+    }
+    const engine::AudioClip music = engine::ClipSynth::Synthesise(*recipe);
+    for (auto _ : state)
+    {
+        engine::AudioClipStore fresh("");
+        benchmark::DoNotOptimize(&fresh.AtPitch(music, 1.1f));
+    }
+}
+BENCHMARK(BM_PitchedCopyOfLevelMusic)->Unit(benchmark::kMillisecond);
 
 void BM_ParseShippedRecipes(benchmark::State& state)
 {

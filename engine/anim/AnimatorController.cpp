@@ -16,6 +16,11 @@ int AnimatorController::FindParameter(std::string_view name) const
     return Lookup(parameterIndex, name);
 }
 
+int AnimatorController::FindParameter(std::string_view name, AnimatorParameterType type) const
+{
+    return Lookup(typedParameterIndex[static_cast<std::size_t>(type)], name);
+}
+
 int AnimatorController::FindState(std::string_view name) const
 {
     return Lookup(stateIndex, name);

@@ -14,7 +14,7 @@
 //               "events": [{"time": 0.5, "op": "PlaySFX", "string": "FootStep"}]} ],   time is 0..1 of length;
 //                                                                         an argument is "int", "float" or "string"
 //   "states": [ {"name": "Idle", "clip": "Idle", "speed": 1, "loop": true, "notifyOnExit": false,
-//                "exitHooks": ["Ready"], "transitions": [TRANSITION...]} ],
+//                "exitHooks": ["Ready"], "dropTriggers": ["Idle"], "transitions": [TRANSITION...]} ],
 //   "defaultState": "Idle",                                               first state when absent
 //   "anyState": [TRANSITION...]
 // TRANSITION: {"to": "Walk", "when": [CONDITION...], "exitTime": 0.9, "duration": 0.1, "canTransitionToSelf": false}
@@ -22,10 +22,15 @@
 //   is for any-state transitions only (default false). A transition needs a condition or an exit time.
 // CONDITION: {"param": "Hit1"} (trigger set), {"param": "Run", "equals": true}, {"param": "MovementSpeed",
 //   "greater": 0.1} or {"param": "MovementSpeed", "less": 0.1}. All conditions of a transition must hold.
+//   A trigger may share its name with a bool or a float (the player and the enemies of one controller use
+//   "Defend" as a held bool and as a one-shot trigger); the form of a condition says which one it tests.
+// dropTriggers lists triggers the state resets at each step while it plays: orders that mean "stay where you
+//   are" (an "Idle" fired while idling) would otherwise wait and cut short the next state that reacts to them.
 // Unknown fields are errors, so a misspelt key never silently falls back to a default.
 
 #include "engine/anim/AnimationClip.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -104,6 +109,8 @@ struct AnimatorState
     /// When set, leaving the state reports it with its exit hooks (message names such as "Ready").
     bool notifyOnExit = false;
     std::vector<std::string> exitHooks;
+    /// Indices of the triggers this state resets while it plays.
+    std::vector<int> dropTriggers;
     std::vector<AnimatorTransition> transitions;
 };
 
@@ -126,8 +133,10 @@ public:
     }
     [[nodiscard]] int DefaultState() const noexcept { return defaultState; }
 
-    /// Index of the named parameter, state or clip; -1 when there is none.
+    /// Index of the named parameter, state or clip; -1 when there is none. A name shared by a trigger and a
+    /// value parameter finds the one declared first; the typed form finds exactly one.
     [[nodiscard]] int FindParameter(std::string_view name) const;
+    [[nodiscard]] int FindParameter(std::string_view name, AnimatorParameterType type) const;
     [[nodiscard]] int FindState(std::string_view name) const;
     [[nodiscard]] int FindClip(std::string_view name) const;
 
@@ -141,6 +150,8 @@ private:
     std::vector<AnimatorTransition> anyStateTransitions;
     int defaultState = 0;
     std::map<std::string, int, std::less<>> parameterIndex;
+    /// One index per parameter type, so a trigger and a bool may share a name.
+    std::array<std::map<std::string, int, std::less<>>, 3> typedParameterIndex;
     std::map<std::string, int, std::less<>> stateIndex;
     std::map<std::string, int, std::less<>> clipIndex;
 };

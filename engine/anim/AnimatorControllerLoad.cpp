@@ -311,10 +311,22 @@ private:
             {
                 Fail(Join(path, "type"), "expected \"trigger\", \"bool\" or \"float\", got " + Quoted(type));
             }
-            if (!controller.parameterIndex.emplace(parameter.name, static_cast<int>(i)).second)
+            auto& typed = controller.typedParameterIndex[static_cast<std::size_t>(parameter.type)];
+            if (!typed.emplace(parameter.name, static_cast<int>(i)).second)
             {
-                Fail(Join(path, "name"), "a second parameter named " + Quoted(parameter.name));
+                Fail(Join(path, "name"), "a second " + type + " parameter named " + Quoted(parameter.name));
             }
+            const bool isTrigger = parameter.type == AnimatorParameterType::Trigger;
+            const auto& otherValue = controller.typedParameterIndex[static_cast<std::size_t>(
+                parameter.type == AnimatorParameterType::Bool ? AnimatorParameterType::Float
+                                                              : AnimatorParameterType::Bool)];
+            if (!isTrigger && otherValue.find(parameter.name) != otherValue.end())
+            {
+                // Conditions on a bool and on a float look alike enough to confuse a reader; only a trigger
+                // may share a name.
+                Fail(Join(path, "name"), "a bool and a float cannot share the name " + Quoted(parameter.name));
+            }
+            controller.parameterIndex.emplace(parameter.name, static_cast<int>(i));
             controller.parameters.push_back(std::move(parameter));
         }
     }
@@ -450,7 +462,8 @@ private:
 
     void ReadStateHeader(const Json& item, const std::string& path)
     {
-        RequireObject(item, path, {"name", "clip", "speed", "loop", "notifyOnExit", "exitHooks", "transitions"});
+        RequireObject(item, path,
+                      {"name", "clip", "speed", "loop", "notifyOnExit", "exitHooks", "dropTriggers", "transitions"});
         AnimatorState state;
         state.name = ReadName(Required(item, "name", path), Join(path, "name"));
         const std::string clipName = ReadName(Required(item, "clip", path), Join(path, "clip"));
@@ -483,6 +496,21 @@ private:
             for (std::size_t h = 0; h < hooks->size(); ++h)
             {
                 state.exitHooks.push_back(ReadName((*hooks)[h], Index(hooksPath, h)));
+            }
+        }
+        if (const Json* drops = Optional(item, "dropTriggers"))
+        {
+            const std::string dropsPath = Join(path, "dropTriggers");
+            ReadArray(*drops, dropsPath);
+            for (std::size_t d = 0; d < drops->size(); ++d)
+            {
+                const std::string name = ReadName((*drops)[d], Index(dropsPath, d));
+                const int trigger = controller.FindParameter(name, AnimatorParameterType::Trigger);
+                if (trigger < 0)
+                {
+                    Fail(Index(dropsPath, d), "no trigger named " + Quoted(name));
+                }
+                state.dropTriggers.push_back(trigger);
             }
         }
         const int index = static_cast<int>(controller.states.size());
@@ -565,15 +593,23 @@ private:
     {
         RequireObject(item, path, {"param", "equals", "greater", "less"});
         const std::string name = ReadName(Required(item, "param", path), Join(path, "param"));
+        const Json* equals = Optional(item, "equals");
+        const Json* greater = Optional(item, "greater");
+        const Json* less = Optional(item, "less");
+        // The form of the condition picks the parameter when a trigger shares its name with a value.
+        const AnimatorParameterType wanted = equals != nullptr ? AnimatorParameterType::Bool
+                                             : (greater != nullptr || less != nullptr) ? AnimatorParameterType::Float
+                                                                                       : AnimatorParameterType::Trigger;
         AnimatorCondition condition;
-        condition.parameter = controller.FindParameter(name);
+        condition.parameter = controller.FindParameter(name, wanted);
+        if (condition.parameter < 0)
+        {
+            condition.parameter = controller.FindParameter(name);
+        }
         if (condition.parameter < 0)
         {
             Fail(Join(path, "param"), "unknown parameter " + Quoted(name));
         }
-        const Json* equals = Optional(item, "equals");
-        const Json* greater = Optional(item, "greater");
-        const Json* less = Optional(item, "less");
         switch (controller.parameters[static_cast<std::size_t>(condition.parameter)].type)
         {
         case AnimatorParameterType::Trigger:

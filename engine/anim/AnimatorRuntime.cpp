@@ -60,27 +60,32 @@ void AnimatorRuntime::Reset()
     current = Playback{controller->DefaultState(), 0.0, true};
     fade.reset();
     step = AnimatorStep{};
+    pendingExitHooks.clear();
+    pendingLeftStates.clear();
 }
 
 int AnimatorRuntime::Parameter(std::string_view name, AnimatorParameterType type) const
 {
-    const int index = controller->FindParameter(name);
-    if (index < 0 || controller->Parameters()[static_cast<std::size_t>(index)].type != type)
-    {
-        return -1;
-    }
-    return index;
+    return controller->FindParameter(name, type);
 }
 
 int AnimatorRuntime::Parameter(std::string_view name, AnimatorParameterType type, bool warn)
 {
     const int index = std::as_const(*this).Parameter(name, type);
-    if (index < 0 && warn && std::find(warnedNames.begin(), warnedNames.end(), name) == warnedNames.end())
+    if (index < 0 && warn)
     {
-        warnedNames.emplace_back(name);
-        Log::Warning("anim", controller->SourceName() + ": no parameter " + std::string(name) + " of that type");
+        WarnOnce(name, "no parameter " + std::string(name) + " of that type");
     }
     return index;
+}
+
+void AnimatorRuntime::WarnOnce(std::string_view name, std::string_view what)
+{
+    if (std::find(warnedNames.begin(), warnedNames.end(), name) == warnedNames.end())
+    {
+        warnedNames.emplace_back(name);
+        Log::Warning("anim", controller->SourceName() + ": " + std::string(what));
+    }
 }
 
 bool AnimatorRuntime::SetTrigger(std::string_view name)
@@ -219,11 +224,7 @@ void AnimatorRuntime::StartTransition(const AnimatorTransition& transition)
             bools[static_cast<std::size_t>(condition.parameter)] = false;
         }
     }
-    const AnimatorState& left = controller->States()[static_cast<std::size_t>(current.state)];
-    if (left.notifyOnExit)
-    {
-        step.exitHooks.push_back({left.name, left.exitHooks});
-    }
+    NoteExit(current.state, step.exitHooks, step.leftStates);
     if (transition.duration <= 0.0f)
     {
         fade.reset();
@@ -244,6 +245,30 @@ void AnimatorRuntime::StartTransition(const AnimatorTransition& transition)
         fade = std::move(next);
     }
     current = Playback{transition.target, 0.0, true};
+}
+
+void AnimatorRuntime::NoteExit(int state, std::vector<AnimatorExitHook>& hooks, std::vector<int>& left) const
+{
+    const AnimatorState& leaving = controller->States()[static_cast<std::size_t>(state)];
+    if (leaving.notifyOnExit)
+    {
+        hooks.push_back({leaving.name, leaving.exitHooks});
+    }
+    left.push_back(state);
+}
+
+bool AnimatorRuntime::Play(std::string_view stateName, float normalizedTime)
+{
+    const int target = controller->FindState(stateName);
+    if (target < 0)
+    {
+        WarnOnce(stateName, "no state " + std::string(stateName) + " to play");
+        return false;
+    }
+    NoteExit(current.state, pendingExitHooks, pendingLeftStates);
+    fade.reset();
+    current = Playback{target, std::max(0.0, static_cast<double>(normalizedTime)), true};
+    return true;
 }
 
 glm::vec3 AnimatorRuntime::Play(Playback& playback, float dt, bool collectEvents)
@@ -291,13 +316,21 @@ void AnimatorRuntime::CollectEvents(const AnimationClip& clip, bool loop, double
 const AnimatorStep& AnimatorRuntime::Advance(float dt)
 {
     step.events.clear();
+    // Swapping keeps both buffers' capacity, so a steady frame allocates nothing.
     step.exitHooks.clear();
+    step.leftStates.clear();
+    step.exitHooks.swap(pendingExitHooks);
+    step.leftStates.swap(pendingLeftStates);
     step.rootMotion = glm::vec3(0.0f);
     const float seconds = std::max(dt, 0.0f);
 
     if (const AnimatorTransition* transition = ChooseTransition())
     {
         StartTransition(*transition);
+    }
+    for (const int trigger : controller->States()[static_cast<std::size_t>(current.state)].dropTriggers)
+    {
+        bools[static_cast<std::size_t>(trigger)] = false;
     }
     const glm::vec3 toDelta = Play(current, seconds, true);
     if (!fade)

@@ -29,6 +29,9 @@ struct AnimatorStep
     /// Events of the playing state's clip passed during the step, in time order; an event fires once per pass.
     std::vector<ClipEvent> events;
     std::vector<AnimatorExitHook> exitHooks;
+    /// Every state left since the previous step (by a transition or by Play), as indices into the
+    /// controller's States(), in the order they were left. State behaviours hear of these.
+    std::vector<int> leftStates;
     /// Change of the clip's root offset over the step in metres (figure scale 1), blended during a fade.
     glm::vec3 rootMotion{0.0f};
 };
@@ -52,11 +55,17 @@ public:
 
     /// One animation step of `dt` seconds of game time. First at most one transition runs (any-state ones
     /// first, then the playing state's, each list in file order), using up the triggers it tests; then the
-    /// playing state and a fading-out one move on. Events fire only from the playing state; the state being
+    /// triggers the playing state drops are reset; then the playing state and a fading-out one move on. Events fire only from the playing state; the state being
     /// faded out stays silent. The result is valid until the next call.
     const AnimatorStep& Advance(float dt);
 
+    /// Switches to the named state at once (no cross-fade) at `normalizedTime`, restarting it when it is the
+    /// playing one. The state left is reported by the next step like one left by a transition. False (and one
+    /// warning per name) when the controller has no such state.
+    bool Play(std::string_view stateName, float normalizedTime = 0.0f);
+
     [[nodiscard]] std::string_view CurrentStateName() const;
+    [[nodiscard]] int CurrentState() const noexcept { return current.state; }
     [[nodiscard]] bool IsInState(std::string_view name) const;
     /// Normalised time of the playing state; it keeps counting past 1 (the whole part counts the loops done,
     /// or, for a clip that does not loop, how far past its end it is holding the last frame).
@@ -96,6 +105,9 @@ private:
     Playback current;
     std::optional<Fade> fade;
     AnimatorStep step;
+    /// States left by Play since the last step; the next step reports them first.
+    std::vector<AnimatorExitHook> pendingExitHooks;
+    std::vector<int> pendingLeftStates;
     std::vector<std::string> warnedNames;
 
     int Parameter(std::string_view name, AnimatorParameterType type, bool warn);
@@ -103,6 +115,8 @@ private:
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& transition) const;
     [[nodiscard]] const AnimatorTransition* ChooseTransition() const;
     void StartTransition(const AnimatorTransition& transition);
+    void NoteExit(int state, std::vector<AnimatorExitHook>& hooks, std::vector<int>& left) const;
+    void WarnOnce(std::string_view name, std::string_view what);
     glm::vec3 Play(Playback& playback, float dt, bool collectEvents);
     void CollectEvents(const AnimationClip& clip, bool loop, double from, double to, bool includeStart);
     [[nodiscard]] Pose SamplePlayback(const Playback& playback) const;

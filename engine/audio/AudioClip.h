@@ -2,6 +2,9 @@
 // A sound held in memory as 32-bit float PCM at 44100 Hz, mono or stereo (interleaved). Clips are
 // immutable once made, so copies share one sample buffer and one id; mixers cache their own converted
 // data by that id. Clips come from WAV files (converted on load) or from the recipe synthesiser.
+// Game code gets the engine's clips by name (AudioClips::Get) and names them in content files.
+
+#include "engine/core/FieldCodec.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +42,8 @@ public:
     [[nodiscard]] std::size_t FrameCount() const { return samples->size() / static_cast<std::size_t>(channels); }
     /// Length in seconds.
     [[nodiscard]] float Length() const { return static_cast<float>(FrameCount()) / kSampleRate; }
+    /// Length in seconds, under the name game code uses for it.
+    [[nodiscard]] float length() const { return Length(); }
     [[nodiscard]] const std::vector<float>& Samples() const { return *samples; }
     /// Unique per loaded or synthesised clip; copies keep it. Never 0.
     [[nodiscard]] std::uint32_t Id() const { return id; }
@@ -59,6 +64,16 @@ struct AudioClipLoad
 {
     std::optional<AudioClip> clip;
     std::string error;
+};
+
+/// A clip field in a content file is the clip's name ("PunchHit") or null. The name is looked up in the
+/// running engine's clip store when the file loads; an unknown name logs one warning naming the file, the
+/// object and the field and leaves the field empty, and the load goes on. A clip made in code is written
+/// by its name, so a copy finds it again only when it was added to the store.
+template <> struct FieldCodec<AudioClip*>
+{
+    static bool Read(const Json& v, AudioClip*& out, LoadContext& ctx);
+    static Json Write(AudioClip* const& v, SaveContext& ctx);
 };
 
 } // namespace engine

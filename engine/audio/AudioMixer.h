@@ -1,8 +1,8 @@
 #pragma once
 // The sound output the engine talks to: one-shot and looping voices, one music track, and the player's
 // volume settings. Two backends: SdlAudioBackend on a real device, NullAudioBackend when there is no
-// device or the run is headless. The platform layer owns the mixer; components reach it through their
-// scene's services. Main thread only.
+// device or the run is headless. The AudioSystem owns the mixer; AudioSource components play through it.
+// Main thread only.
 
 #include "engine/audio/AudioClip.h"
 
@@ -39,6 +39,9 @@ public:
     virtual void StopAll() = 0;
     virtual void SetVoiceVolume(VoiceId voice, float volume) = 0;
     virtual void SetVoicePan(VoiceId voice, float pan) = 0;
+    /// Holds a voice where it is (paused) or lets it go on; a paused voice still counts as playing and
+    /// keeps its place among the kMaxVoices.
+    virtual void SetVoicePaused(VoiceId voice, bool paused) = 0;
     [[nodiscard]] virtual bool IsPlaying(VoiceId voice) const = 0;
 
     /// Plays the clip as the looping music track, replacing any music playing.

@@ -15,7 +15,7 @@ VoiceId NullAudioBackend::Play(const AudioClip& clip, float volume, float pan, b
     const VoiceId id = nextVoice++;
     voices[id] = NullVoice{
         clip.Name(), clip.Id(), clip.Length(), 0.0f, std::clamp(volume, 0.0f, 1.0f), std::clamp(pan, -1.0f, 1.0f),
-        loop};
+        loop,        false};
     return id;
 }
 
@@ -45,6 +45,14 @@ void NullAudioBackend::SetVoicePan(VoiceId voice, float pan)
     }
 }
 
+void NullAudioBackend::SetVoicePaused(VoiceId voice, bool paused)
+{
+    if (auto it = voices.find(voice); it != voices.end())
+    {
+        it->second.paused = paused;
+    }
+}
+
 bool NullAudioBackend::IsPlaying(VoiceId voice) const
 {
     return voices.contains(voice);
@@ -57,7 +65,7 @@ void NullAudioBackend::PlayMusic(const AudioClip& clip, float volume)
         music.reset();
         return;
     }
-    music = NullVoice{clip.Name(), clip.Id(), clip.Length(), 0.0f, std::clamp(volume, 0.0f, 1.0f), 0.0f, true};
+    music = NullVoice{clip.Name(), clip.Id(), clip.Length(), 0.0f, std::clamp(volume, 0.0f, 1.0f), 0.0f, true, false};
 }
 
 void NullAudioBackend::StopMusic()
@@ -74,6 +82,11 @@ void NullAudioBackend::Advance(float dt)
     for (auto it = voices.begin(); it != voices.end();)
     {
         NullVoice& v = it->second;
+        if (v.paused)
+        {
+            ++it;
+            continue;
+        }
         v.elapsed += dt;
         if (v.elapsed >= v.length && !v.loop)
         {

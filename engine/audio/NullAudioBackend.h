@@ -23,6 +23,7 @@ struct NullVoice
     float volume = 1.0f;  // as given to Play / SetVoiceVolume
     float pan = 0.0f;
     bool loop = false;
+    bool paused = false; // a paused voice's clock stands still
 };
 
 class NullAudioBackend : public AudioMixer
@@ -33,13 +34,14 @@ public:
     void StopAll() override;
     void SetVoiceVolume(VoiceId voice, float volume) override;
     void SetVoicePan(VoiceId voice, float pan) override;
+    void SetVoicePaused(VoiceId voice, bool paused) override;
     [[nodiscard]] bool IsPlaying(VoiceId voice) const override;
 
     void PlayMusic(const AudioClip& clip, float volume) override;
     void StopMusic() override;
     [[nodiscard]] bool IsMusicPlaying() const override { return music.has_value(); }
 
-    /// Moves every voice forward by dt seconds and drops the one-shots that have finished.
+    /// Moves every voice that is not paused forward by dt seconds and drops the one-shots that have finished.
     void Advance(float dt) override;
 
     /// The voice while it plays; empty once it has finished or been stopped.

@@ -189,6 +189,21 @@ void SdlAudioBackend::SetVoicePan(VoiceId voice, float pan)
     }
 }
 
+void SdlAudioBackend::SetVoicePaused(VoiceId voice, bool paused)
+{
+    if (const int c = ChannelOf(voice); c > 0)
+    {
+        if (paused)
+        {
+            Mix_Pause(c);
+        }
+        else
+        {
+            Mix_Resume(c);
+        }
+    }
+}
+
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const
 {
     return ChannelOf(voice) > 0;

@@ -29,6 +29,7 @@ public:
     void StopAll() override;
     void SetVoiceVolume(VoiceId voice, float volume) override;
     void SetVoicePan(VoiceId voice, float pan) override;
+    void SetVoicePaused(VoiceId voice, bool paused) override;
     [[nodiscard]] bool IsPlaying(VoiceId voice) const override;
 
     void PlayMusic(const AudioClip& clip, float volume) override;

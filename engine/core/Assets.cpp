@@ -14,7 +14,8 @@ namespace
 // Names come from content files and code; keep them inside the content folder.
 bool IsSafeName(const std::string& name)
 {
-    if (name.empty() || name.size() > 200 || name.front() == '/' || name.find('\\') != std::string::npos)
+    if (name.empty() || name.size() > 200 || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
     {
         return false;
     }

@@ -64,7 +64,13 @@ template <class T> std::shared_ptr<T> Assets::LoadData(const std::string& name)
     LoadContext ctx;
     ctx.file = root + "/" + file;
     ctx.objectPath = name;
-    if (!FieldCodec<T>::Read(*doc, *asset, ctx))
+    if (FieldCodec<T>::Read(*doc, *asset, ctx) && !ctx.fixups.empty())
+    {
+        // A data asset lives outside every scene: a reference to a scene object could never be resolved.
+        ctx.field.clear();
+        ctx.Fail("a data asset cannot refer to scene objects");
+    }
+    if (!ctx.error.empty())
     {
         Log::Error("assets", ctx.error);
         return nullptr;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <exception>
 
 namespace engine
@@ -84,10 +85,7 @@ Engine::~Engine()
     // Shut both scenes down with their hooks, then drop the systems.
     for (Scene* scene : {activeScene.get(), persistentScene.get()})
     {
-        for (GameObject* root : scene->RootObjects())
-        {
-            DestroyObjectNow(root);
-        }
+        DestroyAllIn(*scene);
     }
     routineRunner.reset();
     systems.clear();
@@ -139,12 +137,21 @@ void Engine::CompactHookLists()
     {
         return;
     }
-    auto gone = [](Component* c) { return c->IsDestroyPending(); };
+    auto gone = [](Component* c) { return c == nullptr || c->IsDestroyPending(); };
     for (auto* list : {&fixedUpdateList, &updateList, &lateUpdateList, &pendingStart})
     {
-        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        if (hookPassDepth > 0)
+        {
+            // A pass walks these lists by index: keep the positions, forget the components (they may be freed
+            // before the pass reaches them).
+            std::replace_if(list->begin(), list->end(), gone, nullptr);
+        }
+        else
+        {
+            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        }
     }
-    hookListsDirty = false;
+    hookListsDirty = hookPassDepth > 0;
 }
 
 void Engine::RunPendingStarts()
@@ -153,33 +160,34 @@ void Engine::RunPendingStarts()
     {
         return;
     }
-    // Start can create components; they are appended and started in this pass when they qualify.
-    std::vector<Component*> waiting;
+    // Start can create components; they are appended and started in this pass when they qualify. Disabled
+    // or inactive ones stay in the list until they are enabled.
+    ++hookPassDepth;
     for (size_t i = 0; i < pendingStart.size(); ++i)
     {
         Component* c = pendingStart[i];
-        if (c->IsDestroyPending() || c->started)
+        if (c == nullptr || c->IsDestroyPending() || c->started || !c->isEnabled || !c->owner->activeInHierarchy())
         {
-            continue;
-        }
-        if (!c->isEnabled || !c->owner->activeInHierarchy())
-        {
-            waiting.push_back(c);
             continue;
         }
         c->started = true;
         Guarded(*c, "Start", [&] { c->Start(); });
     }
-    pendingStart = std::move(waiting);
+    --hookPassDepth;
+    pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(),
+                                      [](Component* c) { return c == nullptr || c->started || c->IsDestroyPending(); }),
+                       pendingStart.end());
 }
 
 void Engine::RunHook(std::vector<Component*>& list, void (Component::*hook)())
 {
+    // Components added by the hooks wait for the next frame.
     const size_t count = list.size();
+    ++hookPassDepth;
     for (size_t i = 0; i < count && i < list.size(); ++i)
     {
         Component* c = list[i];
-        if (!c->started || c->IsDestroyPending() || !c->isEnabled || !c->owner->hierarchyActive)
+        if (c == nullptr || !c->started || c->IsDestroyPending() || !c->isEnabled || !c->owner->hierarchyActive)
         {
             continue;
         }
@@ -192,12 +200,15 @@ void Engine::RunHook(std::vector<Component*>& list, void (Component::*hook)())
             Log::Error("core", c->Type().name + " on " + c->owner->Path() + " failed in a frame hook: " + e.what());
         }
     }
+    --hookPassDepth;
+    CompactHookLists();
 }
 
 void Engine::Frame(float realDelta)
 {
     Time::State& t = Time::Current();
-    if (!(realDelta >= 0.0f))
+    // A broken clock (negative, NaN or infinite delta) must not poison real time for the rest of the run.
+    if (!std::isfinite(realDelta) || realDelta < 0.0f)
     {
         realDelta = 0.0f;
     }
@@ -249,7 +260,7 @@ void Engine::Frame(float realDelta)
     // Delayed destroys whose time has come join this frame's queue.
     for (auto& d : delayedDestroys)
     {
-        if (d.time <= t.time)
+        if (d.time <= t.time + Time::kDueSlack)
         {
             if (GameObject* go = d.object.get())
             {
@@ -353,14 +364,21 @@ void Engine::DestroyObjectNow(GameObject* object)
         object->hierarchyActive = false;
         object->RunDeactivation();
     }
-    for (const auto& c : object->components)
+    // Index loop: OnDestroy may add components to the object.
+    for (size_t i = 0; i < object->components.size(); ++i)
     {
+        Component* c = object->components[i].get();
         c->destroyPending = true;
         if (c->awoken)
         {
             Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
         }
         OnComponentDestroyed(*c);
+    }
+    // The hooks above may have put new children under it; they go with it.
+    while (!object->transform().Children().empty())
+    {
+        DestroyObjectNow(object->transform().Children().back()->gameObject());
     }
     hookListsDirty = true;
     CompactHookLists();
@@ -382,10 +400,15 @@ void Engine::ProcessDestroyQueue()
 {
     while (!destroyQueue.empty() || !componentDestroyQueue.empty())
     {
-        std::vector<Component*> components = std::move(componentDestroyQueue);
+        std::vector<Ref<Component>> components = std::move(componentDestroyQueue);
         componentDestroyQueue.clear();
-        for (Component* c : components)
+        for (const Ref<Component>& ref : components)
         {
+            Component* c = ref.get();
+            if (c == nullptr)
+            {
+                continue; // gone with its object already
+            }
             GameObject* owner = c->owner;
             auto& list = owner->components;
             auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
@@ -411,11 +434,7 @@ void Engine::ProcessDestroyQueue()
                 list.erase(again);
             }
         }
-        std::vector<Ref<GameObject>> objects;
-        for (GameObject* go : destroyQueue)
-        {
-            objects.emplace_back(go);
-        }
+        std::vector<Ref<GameObject>> objects = std::move(destroyQueue);
         destroyQueue.clear();
         for (const Ref<GameObject>& go : objects)
         {
@@ -435,27 +454,7 @@ void Engine::DontDestroyOnLoad(GameObject* object)
         return;
     }
     // Only a root can move; a child moves with its root.
-    GameObject* root = object->transform().root()->gameObject();
-    if (&root->scene() == persistentScene.get())
-    {
-        return;
-    }
-    std::vector<GameObject*> tree{root};
-    for (size_t i = 0; i < tree.size(); ++i)
-    {
-        for (Transform* child : tree[i]->transform().Children())
-        {
-            tree.push_back(child->gameObject());
-        }
-    }
-    for (GameObject* go : tree)
-    {
-        auto owned = go->scene().Release(go);
-        if (owned)
-        {
-            persistentScene->Adopt(std::move(owned));
-        }
-    }
+    object->transform().root()->gameObject()->MoveToScene(*persistentScene);
 }
 
 GameObject* Engine::Instantiate(GameObject* original, Transform* parent)
@@ -610,13 +609,7 @@ void Engine::SwitchToScene(const std::string& name, Json doc)
     {
         s->OnSceneUnloading(*activeScene);
     }
-    for (GameObject* root : activeScene->RootObjects())
-    {
-        DestroyObjectNow(root);
-    }
-    // Objects destroyed with a pending Destroy call are already gone; drop the stale queue entries.
-    destroyQueue.clear();
-    componentDestroyQueue.clear();
+    DestroyAllIn(*activeScene);
     activeScene = std::make_unique<Scene>(name, assetStore.BuildIndexOf(name));
     std::string error;
     if (!LoadSceneJson(doc, assetStore.ContentRoot() + "/scenes/" + name + ".json", &error))
@@ -643,23 +636,70 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error)
         return false;
     }
     // Validate before tearing the old scene down: a bad file keeps the current scene.
+    if (!ValidateScene(name, *doc, error))
     {
-        Scene scratch(name, -1);
-        LoadContext ctx;
-        ctx.file = assetStore.ContentRoot() + "/scenes/" + name + ".json";
-        SceneLoader probe(assetStore, scratch, ctx);
-        if (!probe.BuildScene(*doc) || !probe.Validate())
-        {
-            Log::Error("scene", ctx.error);
-            if (error != nullptr)
-            {
-                *error = ctx.error;
-            }
-            return false;
-        }
+        return false;
     }
     SwitchToScene(name, std::move(*doc));
     return true;
+}
+
+bool Engine::ValidateScene(const std::string& name, const Json& doc, std::string* error)
+{
+    Scene scratch(name, -1);
+    LoadContext ctx;
+    ctx.file = assetStore.ContentRoot() + "/scenes/" + name + ".json";
+    // The scene being replaced will be gone when this one loads: its objects must not satisfy references.
+    ctx.searchActiveScene = false;
+    SceneLoader probe(assetStore, scratch, ctx);
+    const bool built = probe.BuildScene(doc);
+    if (!probe.Validate() || !built)
+    {
+        Log::Error("scene", ctx.error);
+        if (error != nullptr)
+        {
+            *error = ctx.error;
+        }
+        return false;
+    }
+    return true;
+}
+
+void Engine::DestroyAllIn(Scene& scene)
+{
+    // OnDisable and OnDestroy may create objects in the scene being emptied (an effect spawned on death):
+    // keep going until it is empty. Whatever a runaway hook keeps creating is dropped without hooks, but
+    // never while it is still listed for frame hooks.
+    constexpr int kMaxPasses = 8;
+    for (int pass = 0; pass < kMaxPasses && !scene.Objects().empty(); ++pass)
+    {
+        std::vector<Ref<GameObject>> roots;
+        for (const auto& o : scene.Objects())
+        {
+            if (o->transform().parent() == nullptr)
+            {
+                roots.emplace_back(o.get());
+            }
+        }
+        for (const Ref<GameObject>& root : roots)
+        {
+            if (GameObject* go = root.get(); go != nullptr && &go->scene() == &scene)
+            {
+                DestroyObjectNow(go);
+            }
+        }
+    }
+    for (const auto& o : scene.Objects())
+    {
+        o->destroyPending = true;
+        for (const auto& c : o->components)
+        {
+            c->destroyPending = true;
+            OnComponentDestroyed(*c);
+        }
+    }
+    hookListsDirty = true;
+    CompactHookLists();
 }
 
 void Engine::RequestSceneLoad(const std::string& name)
@@ -711,9 +751,20 @@ void Engine::ProcessSceneSwitch()
         return;
     }
     case 1:
+    {
+        // A file that would not load fails the operation and leaves the current scene in place.
+        std::string err;
+        if (!ValidateScene(op.name, op.doc, &err))
+        {
+            op.error = err;
+            op.done = true;
+            pendingAsync.reset();
+            return;
+        }
         op.progressValue = 0.6f;
         op.stage = 2;
         return;
+    }
     case 2:
         op.progressValue = 0.9f;
         op.stage = 3;

@@ -145,6 +145,10 @@ private:
     void RunPendingStarts();
     void RunHook(std::vector<Component*>& list, void (Component::*hook)());
     void ProcessDestroyQueue();
+    /// Destroys every object of the scene with its hooks (and what those hooks create in it).
+    void DestroyAllIn(Scene& scene);
+    /// Checks a scene file by building it aside; false with error when it would not load.
+    bool ValidateScene(const std::string& name, const Json& doc, std::string* error);
     void ProcessSceneSwitch();
     void SwitchToScene(const std::string& name, Json doc);
     void DestroyObjectNow(GameObject* object);
@@ -164,6 +168,7 @@ private:
     std::vector<Component*> lateUpdateList;
     std::vector<Component*> pendingStart;
     bool hookListsDirty = false;
+    int hookPassDepth = 0; ///< while a hook list is walked, destroyed entries are nulled rather than erased
 
     struct DelayedDestroy
     {
@@ -172,8 +177,9 @@ private:
         double time;
     };
     std::vector<DelayedDestroy> delayedDestroys;
-    std::vector<GameObject*> destroyQueue;
-    std::vector<Component*> componentDestroyQueue;
+    // Held by Ref: a queued target can go earlier (DestroyImmediate, a scene switch, its object's destruction).
+    std::vector<Ref<GameObject>> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
 
     std::string pendingScene;
     std::shared_ptr<AsyncOperation> pendingAsync;

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -39,10 +40,14 @@ GameObject* FindBelow(GameObject* start, std::string_view path)
         GameObject* next = nullptr;
         if (part.front() == '#')
         {
-            const int index = std::atoi(std::string(part.substr(1)).c_str());
-            if (Transform* t = current->transform().GetChild(index))
+            int index = -1;
+            const auto [end, ec] = std::from_chars(part.data() + 1, part.data() + part.size(), index);
+            if (ec == std::errc() && end == part.data() + part.size())
             {
-                next = t->gameObject();
+                if (Transform* t = current->transform().GetChild(index))
+                {
+                    next = t->gameObject();
+                }
             }
         }
         else
@@ -82,15 +87,21 @@ GameObject* FindFromRoots(const Scene& scene, std::string_view path)
 
 GameObject* LoadContext::Resolve(const std::string& path) const
 {
+    return Resolve(path, nullptr);
+}
+
+GameObject* LoadContext::Resolve(const std::string& path, const LoadScope* fromScope) const
+{
     std::string_view p = path;
     const bool absolute = !p.empty() && p.front() == '/';
     if (absolute)
     {
         p.remove_prefix(1);
     }
-    if (!absolute && root != nullptr)
+    GameObject* base = fromScope != nullptr && fromScope->root != nullptr ? fromScope->root : root;
+    if (!absolute && base != nullptr)
     {
-        return FindBelow(root, p);
+        return FindBelow(base, p);
     }
     if (scene != nullptr)
     {
@@ -102,7 +113,7 @@ GameObject* LoadContext::Resolve(const std::string& path) const
     if (Engine::Exists())
     {
         Engine& engine = Engine::Get();
-        if (scene != &engine.ActiveScene())
+        if (searchActiveScene && scene != &engine.ActiveScene())
         {
             if (GameObject* found = FindFromRoots(engine.ActiveScene(), p))
             {
@@ -131,18 +142,36 @@ std::optional<std::string> SaveContext::RelativePath(const GameObject* target) c
         {
             return path;
         }
+        // The copy leaves out objects that are being destroyed: a reference to one keeps pointing at the
+        // original, and sibling indices count only the children that are copied.
+        if (t->gameObject()->IsDestroyPending())
+        {
+            return std::nullopt;
+        }
         const Transform* parent = t->parent();
         std::string segment = t->gameObject()->name;
         if (parent != nullptr)
         {
             int sameName = 0;
+            int index = 0;
+            int copiedIndex = 0;
             for (const Transform* sibling : parent->Children())
             {
+                if (sibling->gameObject()->IsDestroyPending())
+                {
+                    continue;
+                }
                 sameName += sibling->gameObject()->name == segment ? 1 : 0;
+                if (sibling == t)
+                {
+                    copiedIndex = index;
+                }
+                ++index;
             }
-            if (sameName > 1 || segment.empty() || segment.find('/') != std::string::npos || segment[0] == '#')
+            if (sameName > 1 || segment.empty() || segment == "." || segment.find('/') != std::string::npos ||
+                segment[0] == '#')
             {
-                segment = "#" + std::to_string(t->GetSiblingIndex());
+                segment = "#" + std::to_string(copiedIndex);
             }
         }
         path = path.empty() ? segment : segment + "/" + path;
@@ -188,9 +217,9 @@ bool FieldCodec<bool>::Read(const Json& v, bool& out, LoadContext& ctx)
         out = v.get<bool>();
         return true;
     }
-    if (v.is_number_integer() && (v.get<int>() == 0 || v.get<int>() == 1))
+    if (v.is_number_integer() && (v == 0 || v == 1))
     {
-        out = v.get<int>() == 1;
+        out = v == 1;
         return true;
     }
     return ctx.Fail("expected true or false, got " + std::string(v.type_name()));
@@ -198,9 +227,19 @@ bool FieldCodec<bool>::Read(const Json& v, bool& out, LoadContext& ctx)
 
 bool FieldCodec<int>::Read(const Json& v, int& out, LoadContext& ctx)
 {
+    if (v.is_number_unsigned())
+    {
+        const auto wide = v.get<std::uint64_t>();
+        if (wide > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        {
+            return ctx.Fail("integer out of range");
+        }
+        out = static_cast<int>(wide);
+        return true;
+    }
     if (v.is_number_integer())
     {
-        const auto wide = v.get<long long>();
+        const auto wide = v.get<std::int64_t>();
         if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
         {
             return ctx.Fail("integer out of range");
@@ -220,24 +259,43 @@ bool FieldCodec<int>::Read(const Json& v, int& out, LoadContext& ctx)
     return ctx.Fail("expected an integer, got " + std::string(v.type_name()));
 }
 
+namespace
+{
+// A number too large for a float (1e39, or 1e999 read as infinity) would poison every sum it enters.
+bool ReadFiniteFloat(const Json& v, float& out, LoadContext& ctx)
+{
+    if (!v.is_number())
+    {
+        return ctx.Fail("expected a number, got " + std::string(v.type_name()));
+    }
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    {
+        return ctx.Fail("number out of range");
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+} // namespace
+
 bool FieldCodec<float>::Read(const Json& v, float& out, LoadContext& ctx)
 {
-    if (v.is_number())
-    {
-        out = v.get<float>();
-        return true;
-    }
-    return ctx.Fail("expected a number, got " + std::string(v.type_name()));
+    return ReadFiniteFloat(v, out, ctx);
 }
 
 bool FieldCodec<double>::Read(const Json& v, double& out, LoadContext& ctx)
 {
-    if (v.is_number())
+    if (!v.is_number())
     {
-        out = v.get<double>();
-        return true;
+        return ctx.Fail("expected a number, got " + std::string(v.type_name()));
     }
-    return ctx.Fail("expected a number, got " + std::string(v.type_name()));
+    const double d = v.get<double>();
+    if (!std::isfinite(d))
+    {
+        return ctx.Fail("number out of range");
+    }
+    out = d;
+    return true;
 }
 
 bool FieldCodec<std::string>::Read(const Json& v, std::string& out, LoadContext& ctx)
@@ -265,7 +323,10 @@ bool ReadFloats(const Json& v, float* out, size_t minCount, size_t maxCount, Loa
         {
             return ctx.Fail("expected numbers in the list");
         }
-        out[i] = v[i].get<float>();
+        if (!ReadFiniteFloat(v[i], out[i], ctx))
+        {
+            return false;
+        }
     }
     return true;
 }
@@ -317,7 +378,14 @@ bool FieldCodec<Quaternion>::Read(const Json& v, Quaternion& out, LoadContext& c
     }
     else
     {
-        out = glm::normalize(Quaternion(f[3], f[0], f[1], f[2]));
+        const Quaternion raw(f[3], f[0], f[1], f[2]);
+        const float length = glm::length(raw);
+        // A zero quaternion is no rotation at all; normalising it would give NaN.
+        if (!(length > 1e-6f) || !std::isfinite(length))
+        {
+            return ctx.Fail("a rotation [x, y, z, w] must not be all zero");
+        }
+        out = raw / length;
     }
     return true;
 }
@@ -358,12 +426,17 @@ bool FieldCodec<AnimationCurve>::Read(const Json& v, AnimationCurve& out, LoadCo
         {
             return ctx.Fail("expected a curve [[time, value], ...]");
         }
-        const float t = key[0].get<float>();
+        float t = 0.0f;
+        float value = 0.0f;
+        if (!ReadFiniteFloat(key[0], t, ctx) || !ReadFiniteFloat(key[1], value, ctx))
+        {
+            return false;
+        }
         if (!out.keys.empty() && t < out.keys.back().time)
         {
             return ctx.Fail("curve keys must be in time order");
         }
-        out.keys.push_back({t, key[1].get<float>()});
+        out.keys.push_back({t, value});
     }
     return true;
 }
@@ -383,10 +456,12 @@ bool FieldCodec<Prefab>::Read(const Json& v, Prefab& out, LoadContext& ctx)
     out = Prefab{};
     if (v.is_null())
     {
+        ctx.Claim(&out.sceneObject);
         return true;
     }
     if (v.is_string())
     {
+        ctx.Claim(&out.sceneObject);
         out.templateName = v.get<std::string>();
         if (Engine::Exists() && !Engine::Get().assets().HasTemplate(out.templateName))
         {
@@ -408,6 +483,7 @@ Json FieldCodec<Prefab>::Write(const Prefab& v, SaveContext& ctx)
 
 bool FieldCodec<MessageArg>::Read(const Json& v, MessageArg& out, LoadContext& ctx)
 {
+    const std::uint64_t claim = ctx.Claim(&out);
     switch (v.type())
     {
     case Json::value_t::null:
@@ -418,11 +494,25 @@ bool FieldCodec<MessageArg>::Read(const Json& v, MessageArg& out, LoadContext& c
         return true;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-        out = MessageArg(v.get<int>());
+    {
+        int i = 0;
+        if (!FieldCodec<int>::Read(v, i, ctx))
+        {
+            return false;
+        }
+        out = MessageArg(i);
         return true;
+    }
     case Json::value_t::number_float:
-        out = MessageArg(v.get<float>());
+    {
+        float f = 0.0f;
+        if (!ReadFiniteFloat(v, f, ctx))
+        {
+            return false;
+        }
+        out = MessageArg(f);
         return true;
+    }
     case Json::value_t::string:
         out = MessageArg(v.get<std::string>());
         return true;
@@ -436,9 +526,12 @@ bool FieldCodec<MessageArg>::Read(const Json& v, MessageArg& out, LoadContext& c
             return false;
         }
         ctx.fixups.push_back(
-            [holder, target](LoadContext&)
+            [holder, target, claim](LoadContext& c)
             {
-                *target = MessageArg(*holder);
+                if (c.IsLatestClaim(target, claim))
+                {
+                    *target = MessageArg(*holder);
+                }
                 return true;
             });
         return true;

@@ -11,10 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -29,6 +32,12 @@ template <class T> const StructInfo& StructInfoOf();
 
 using Json = nlohmann::json;
 
+/// The template file whose values are being read: its references are relative to the root object it built.
+struct LoadScope
+{
+    GameObject* root = nullptr;
+};
+
 struct LoadContext
 {
     std::string file;       ///< the content file being read
@@ -37,6 +46,8 @@ struct LoadContext
     std::string error;      ///< the first error; loading stops once it is set
     Scene* scene = nullptr;
     GameObject* root = nullptr; ///< root of a template or copy; relative paths start here
+    std::shared_ptr<LoadScope> scope; ///< set while a template file is read (null for scene files and copies)
+    bool searchActiveScene = true; ///< false while checking a scene that is about to replace the active one
     std::vector<std::function<bool(LoadContext&)>> fixups;
     std::vector<std::any> externals; ///< referenced objects outside a copied subtree
 
@@ -45,6 +56,42 @@ struct LoadContext
     /// Finds an object by a reference path: "/A/B" from the scene roots, otherwise from root (or the scene
     /// roots when there is no root); "." is the root itself.
     [[nodiscard]] GameObject* Resolve(const std::string& path) const;
+    /// Like Resolve, with relative paths starting at the scope's root when it has one.
+    [[nodiscard]] GameObject* Resolve(const std::string& path, const LoadScope* fromScope) const;
+
+    /// A template's values are read first and an override may write the same field again: each write claims
+    /// the field, and a reference fixup only lands while its claim is the latest.
+    std::uint64_t Claim(const void* target) { return claims[target] = ++lastClaim; }
+    [[nodiscard]] bool IsLatestClaim(const void* target, std::uint64_t claim) const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(target);
+        for (const auto& [begin, end] : retiredRanges)
+        {
+            if (at >= begin && at < end)
+            {
+                return false; // an element of a list that was replaced as a whole
+            }
+        }
+        auto it = claims.find(target);
+        return it != claims.end() && it->second == claim;
+    }
+    /// Keeps a replaced list's storage alive until the fixups have run, since they may point into it.
+    template <class T> void Retire(std::vector<T>&& old)
+    {
+        if (old.empty())
+        {
+            return;
+        }
+        retiredRanges.emplace_back(reinterpret_cast<std::uintptr_t>(old.data()),
+                                   reinterpret_cast<std::uintptr_t>(old.data() + old.size()));
+        retired.push_back(std::make_shared<std::vector<T>>(std::move(old)));
+    }
+
+private:
+    std::unordered_map<const void*, std::uint64_t> claims;
+    std::uint64_t lastClaim = 0;
+    std::vector<std::shared_ptr<void>> retired;
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> retiredRanges;
 };
 
 struct SaveContext
@@ -149,7 +196,12 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>>
     {
         if (v.is_number_integer())
         {
-            out = static_cast<E>(v.get<int>());
+            int raw = 0;
+            if (!FieldCodec<int>::Read(v, raw, ctx))
+            {
+                return false;
+            }
+            out = static_cast<E>(raw);
             return true;
         }
         if constexpr (EnumNames<E>::defined)
@@ -180,8 +232,12 @@ template <class T> struct FieldCodec<std::vector<T>>
         {
             return ctx.Fail("expected a list, got " + std::string(v.type_name()));
         }
-        out.clear();
-        out.resize(v.size());
+        // Reference fixups may point into the old elements (a template's list that an override replaces).
+        if (!out.empty() && !ctx.fixups.empty())
+        {
+            ctx.Retire(std::move(out));
+        }
+        out = std::vector<T>(v.size());
         // Element addresses stay put from here on: reference fixups point into them.
         const std::string field = ctx.field;
         for (size_t i = 0; i < v.size(); ++i)
@@ -221,6 +277,7 @@ template <class T> struct FieldCodec<Ref<T>>
 {
     static bool Read(const Json& v, Ref<T>& out, LoadContext& ctx)
     {
+        const std::uint64_t claim = ctx.Claim(&out);
         if (v.is_null())
         {
             out.reset();
@@ -249,11 +306,15 @@ template <class T> struct FieldCodec<Ref<T>>
         const std::string objectPath = ctx.objectPath;
         const std::string field = ctx.field;
         ctx.fixups.push_back(
-            [target, path, objectPath, field](LoadContext& c)
+            [target, path, objectPath, field, claim, scope = ctx.scope](LoadContext& c)
             {
+                if (!c.IsLatestClaim(target, claim))
+                {
+                    return true; // a later value (an override) replaced this reference
+                }
                 c.objectPath = objectPath;
                 c.field = field;
-                GameObject* go = c.Resolve(path);
+                GameObject* go = c.Resolve(path, scope.get());
                 if (go == nullptr)
                 {
                     return c.Fail("reference to a missing object \"" + path + "\"");

@@ -111,6 +111,28 @@ void GameObject::RunDeactivation()
     }
 }
 
+void GameObject::MoveToScene(Scene& target)
+{
+    std::vector<GameObject*> tree{this};
+    for (size_t i = 0; i < tree.size(); ++i)
+    {
+        for (Transform* child : tree[i]->xform.Children())
+        {
+            tree.push_back(child->gameObject());
+        }
+    }
+    for (GameObject* go : tree)
+    {
+        if (go->ownerScene != &target)
+        {
+            if (std::unique_ptr<GameObject> owned = go->ownerScene->Release(go))
+            {
+                target.Adopt(std::move(owned));
+            }
+        }
+    }
+}
+
 Component* GameObject::AddComponent(std::string_view typeName)
 {
     const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
@@ -160,9 +182,9 @@ void GameObject::SendMessage(std::string_view operation, const MessageArg& arg)
     for (const Ref<Component>& r : receivers)
     {
         Component* c = r.get();
-        if (c == nullptr)
+        if (c == nullptr || c->IsDestroyPending())
         {
-            continue;
+            continue; // destroyed by an earlier receiver
         }
         if (const OperationInfo* op = c->Type().FindOperation(operation))
         {

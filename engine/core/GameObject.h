@@ -71,6 +71,8 @@ private:
     void RunActivation();
     void RunDeactivation();
     void ActivateComponent(Component& c);
+    /// Moves this object and its descendants into another scene (a parent in another scene, DontDestroyOnLoad).
+    void MoveToScene(Scene& target);
 
     Scene* ownerScene;
     Transform xform;

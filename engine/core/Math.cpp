@@ -230,11 +230,13 @@ Vector3 ToEuler(const Quaternion& qIn)
 {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
     // m = Ry * Rx * Rz; column-major m[col][row].
-    const float sx = Mathf::Clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    // Pitch from atan2 rather than asin: asin loses most of its precision near +-90 degrees.
+    const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const float x = std::atan2(-m[2][1], cx);
     float y;
     float z;
-    if (std::fabs(sx) < 0.9999f)
+    // Only at an exactly vertical pitch do yaw and roll merge; there the roll is taken as 0.
+    if (cx > 1e-5f)
     {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);

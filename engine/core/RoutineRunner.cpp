@@ -1,6 +1,7 @@
 #include "engine/core/RoutineRunner.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -190,10 +191,10 @@ void RoutineRunner::ResumeFrame(double scaledTime, double realTime, std::uint64_
             due = true;
             break;
         case WakeKind::ScaledTime:
-            due = scaledTime >= r.wakeTime;
+            due = scaledTime + Time::kDueSlack >= r.wakeTime;
             break;
         case WakeKind::RealTime:
-            due = realTime >= r.wakeTime;
+            due = realTime + Time::kDueSlack >= r.wakeTime;
             break;
         case WakeKind::Predicate:
             due = !r.predicate || r.predicate();

@@ -14,7 +14,9 @@ namespace engine
 namespace
 {
 constexpr int kMaxTemplateDepth = 16; // deeper nesting is taken for a template that includes itself
-}
+// Loading, activation and destruction walk the hierarchy recursively; a deeper file would exhaust the stack.
+constexpr int kMaxHierarchyDepth = 512;
+} // namespace
 
 SceneLoader::SceneLoader(Assets& assetStore, Scene& targetScene, LoadContext& context)
     : assets(assetStore), scene(targetScene), ctx(context)
@@ -22,7 +24,8 @@ SceneLoader::SceneLoader(Assets& assetStore, Scene& targetScene, LoadContext& co
     ctx.scene = &scene;
 }
 
-GameObject* SceneLoader::Build(const Json& desc, Transform* parent, const std::string& parentPath, int depth)
+GameObject* SceneLoader::Build(const Json& desc, Transform* parent, const std::string& parentPath, int templateDepth,
+                               int level)
 {
     if (!ctx.error.empty())
     {
@@ -35,6 +38,11 @@ GameObject* SceneLoader::Build(const Json& desc, Transform* parent, const std::s
         ctx.Fail("expected an object description, got " + std::string(desc.type_name()));
         return nullptr;
     }
+    if (level > kMaxHierarchyDepth)
+    {
+        ctx.Fail("objects nest deeper than " + std::to_string(kMaxHierarchyDepth) + " levels");
+        return nullptr;
+    }
     GameObject* go = nullptr;
     if (desc.contains("template"))
     {
@@ -44,7 +52,7 @@ GameObject* SceneLoader::Build(const Json& desc, Transform* parent, const std::s
             ctx.Fail("expected a template name");
             return nullptr;
         }
-        if (depth >= kMaxTemplateDepth)
+        if (templateDepth >= kMaxTemplateDepth)
         {
             ctx.Fail("templates nest too deeply (does a template include itself?)");
             return nullptr;
@@ -57,16 +65,25 @@ GameObject* SceneLoader::Build(const Json& desc, Transform* parent, const std::s
             ctx.Fail("missing template \"" + name + "\" (" + error + ")");
             return nullptr;
         }
+        // The template's own references are relative to the object it builds; the override's keys are read
+        // in the outer file's terms again.
         const std::string outerFile = ctx.file;
+        const std::shared_ptr<LoadScope> outerScope = ctx.scope;
         ctx.file = assets.ContentRoot() + "/templates/" + name + ".json";
-        go = Build(*tmpl, parent, parentPath, depth + 1);
+        ctx.scope = std::make_shared<LoadScope>();
+        go = Build(*tmpl, parent, parentPath, templateDepth + 1, level);
         ctx.file = outerFile;
+        ctx.scope = outerScope;
         if (go == nullptr)
         {
             return nullptr;
         }
+        if (outerScope != nullptr && outerScope->root == nullptr)
+        {
+            outerScope->root = go; // a template built on another template
+        }
         const std::string path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
-        if (!ApplyObjectKeys(*go, desc, true, path, depth))
+        if (!ApplyObjectKeys(*go, desc, true, path, templateDepth, level))
         {
             return nullptr;
         }
@@ -87,12 +104,16 @@ GameObject* SceneLoader::Build(const Json& desc, Transform* parent, const std::s
     owned->constructing = true;
     go = scene.Adopt(std::move(owned));
     built.push_back(go);
+    if (ctx.scope != nullptr && ctx.scope->root == nullptr)
+    {
+        ctx.scope->root = go;
+    }
     if (parent != nullptr)
     {
         go->transform().SetParent(parent, false);
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (!ApplyObjectKeys(*go, desc, false, path, depth))
+    if (!ApplyObjectKeys(*go, desc, false, path, templateDepth, level))
     {
         return nullptr;
     }
@@ -100,7 +121,7 @@ GameObject* SceneLoader::Build(const Json& desc, Transform* parent, const std::s
 }
 
 bool SceneLoader::ApplyObjectKeys(GameObject& go, const Json& desc, bool isOverride, const std::string& path,
-                                  int depth)
+                                  int templateDepth, int level)
 {
     ctx.objectPath = path;
     std::vector<Component*> matched;
@@ -136,7 +157,7 @@ bool SceneLoader::ApplyObjectKeys(GameObject& go, const Json& desc, bool isOverr
             {
                 layer = Layers::NameToLayer(value.get<std::string>());
             }
-            else if (value.is_number_integer())
+            else if (value.is_number_integer() && value >= 0 && value < Layers::kCount)
             {
                 layer = value.get<int>();
             }
@@ -200,7 +221,7 @@ bool SceneLoader::ApplyObjectKeys(GameObject& go, const Json& desc, bool isOverr
             }
             for (const Json& child : value)
             {
-                if (Build(child, &go.transform(), path, depth + 1) == nullptr)
+                if (Build(child, &go.transform(), path, templateDepth, level + 1) == nullptr)
                 {
                     return false;
                 }
@@ -379,19 +400,25 @@ bool SceneLoader::Finish()
         RemoveBuilt();
         return false;
     }
+    // The tops of the built trees (a parent that was not built here) are woken; PropagateActive walks their
+    // children. Awake and OnEnable may destroy or re-parent what was built, so the tops are held by Ref.
+    std::vector<Ref<GameObject>> tops;
+    for (GameObject* go : built)
+    {
+        const Transform* parent = go->transform().parent();
+        if (parent == nullptr || !parent->gameObject()->constructing)
+        {
+            tops.emplace_back(go);
+        }
+    }
     for (GameObject* go : built)
     {
         go->constructing = false;
     }
-    const std::vector<GameObject*> toWake = built;
     built.clear();
-    for (GameObject* go : toWake)
+    for (const Ref<GameObject>& top : tops)
     {
-        // Wake each top of a built tree once; PropagateActive walks its children.
-        const Transform* parent = go->transform().parent();
-        const bool parentWasBuiltHere =
-            parent != nullptr && std::find(toWake.begin(), toWake.end(), parent->gameObject()) != toWake.end();
-        if (!parentWasBuiltHere)
+        if (GameObject* go = top.get())
         {
             go->PropagateActive();
         }

@@ -27,8 +27,10 @@ class SceneLoader
 public:
     SceneLoader(Assets& assets, Scene& scene, LoadContext& ctx);
 
-    /// Builds one object description under parent; nullptr once ctx.error is set.
-    GameObject* Build(const Json& desc, Transform* parent, const std::string& parentPath = "", int depth = 0);
+    /// Builds one object description under parent; nullptr once ctx.error is set. templateDepth counts the
+    /// templates being expanded around it, level its depth in the built hierarchy.
+    GameObject* Build(const Json& desc, Transform* parent, const std::string& parentPath = "", int templateDepth = 0,
+                      int level = 0);
     /// Builds a top-level object (a scene root, a template copy) and remembers it as a root.
     GameObject* BuildRoot(const Json& desc, Transform* parent);
     /// Builds {"objects": [...]} into the scene.
@@ -45,7 +47,8 @@ public:
     static Json Serialize(const GameObject& object, SaveContext& ctx);
 
 private:
-    bool ApplyObjectKeys(GameObject& go, const Json& desc, bool isOverride, const std::string& path, int depth);
+    bool ApplyObjectKeys(GameObject& go, const Json& desc, bool isOverride, const std::string& path,
+                         int templateDepth, int level);
     bool ApplyComponent(GameObject& go, const Json& desc, bool isOverride, std::vector<Component*>& matched);
     void RemoveBuilt();
 

@@ -1,11 +1,13 @@
 #include "engine/core/Scheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace engine
 {
@@ -65,7 +67,7 @@ void Scheduler::RunDue(double now)
     std::vector<size_t> due;
     for (size_t i = 0; i < calls.size(); ++i)
     {
-        if (!calls[i].cancelled && !calls[i].consumed && calls[i].time <= now)
+        if (!calls[i].cancelled && !calls[i].consumed && calls[i].time <= now + Time::kDueSlack)
         {
             due.push_back(i);
         }
@@ -119,7 +121,15 @@ void Scheduler::RunDue(double now)
         }
         if (const OperationInfo* op = target->Type().FindOperation(f.operation))
         {
-            op->call(*target, MessageArg());
+            try
+            {
+                op->call(*target, MessageArg());
+            }
+            catch (const std::exception& e)
+            {
+                Log::Error("core", "scheduled call " + f.operation + " on " + target->gameObject()->Path() +
+                                       " failed: " + e.what());
+            }
         }
     }
     calls.erase(std::remove_if(calls.begin(), calls.end(), [](const Call& c) { return c.cancelled || c.consumed || !c.life; }),

@@ -166,6 +166,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     if (newParent != nullptr)
     {
         newParent->children.push_back(this);
+        // An object lives in its parent's scene; otherwise unloading one scene would free a child the other
+        // still points at.
+        if (&newParent->owner.scene() != &owner.scene())
+        {
+            owner.MoveToScene(newParent->owner.scene());
+        }
     }
     if (worldPositionStays)
     {

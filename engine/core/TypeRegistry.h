@@ -62,6 +62,13 @@ struct TypeInfo : StructInfo
     bool hasFixedUpdate = false;
     bool hasUpdate = false;
     bool hasLateUpdate = false;
+    /// Pointer hooks the type overrides: the UI sends each pointer event to the nearest object that handles it.
+    bool hasPointerDown = false;
+    bool hasPointerUp = false;
+    bool hasPointerClick = false;
+    bool hasDrag = false;
+    bool hasPointerEnter = false;
+    bool hasPointerExit = false;
 
     [[nodiscard]] const OperationInfo* FindOperation(std::string_view op) const;
     [[nodiscard]] const RoutineOperationInfo* FindRoutine(std::string_view op) const;
@@ -83,7 +90,7 @@ private:
 
 namespace detail
 {
-template <class P> std::optional<P> ArgAs(const MessageArg& arg)
+template <class P> std::optional<std::decay_t<P>> ArgAs(const MessageArg& arg)
 {
     using D = std::decay_t<P>;
     if (auto v = arg.As<D>())
@@ -218,6 +225,13 @@ template <class T> TypeInfo& TypeRegistry::RegisterComponent(const char* name)
     info.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    using PointerHook = void (Component::*)(const PointerEventData&);
+    info.hasPointerDown = !std::is_same_v<decltype(&T::OnPointerDown), PointerHook>;
+    info.hasPointerUp = !std::is_same_v<decltype(&T::OnPointerUp), PointerHook>;
+    info.hasPointerClick = !std::is_same_v<decltype(&T::OnPointerClick), PointerHook>;
+    info.hasDrag = !std::is_same_v<decltype(&T::OnDrag), PointerHook>;
+    info.hasPointerEnter = !std::is_same_v<decltype(&T::OnPointerEnter), PointerHook>;
+    info.hasPointerExit = !std::is_same_v<decltype(&T::OnPointerExit), PointerHook>;
     if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); })
     {
         TypeBuilder<T> builder(info, &info);

@@ -1,49 +1,17 @@
 #include "engine/physics/LayerMask.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <fstream>
 
 namespace engine
 {
-namespace
-{
-using NameTable = std::array<std::string, LayerMask::kLayerCount>;
-
-NameTable BuiltInNames()
-{
-    NameTable names;
-    names[0] = "Default";
-    names[1] = "TransparentFX";
-    names[2] = "Ignore Raycast";
-    names[4] = "Water";
-    names[5] = "UI";
-    names[8] = "Player";
-    names[9] = "Enemy";
-    names[10] = "DestroyableObject";
-    names[11] = "Environment";
-    names[12] = "Item";
-    names[13] = "Trigger";
-    return names;
-}
-
-// The one table of layer names; layers are a project setting, so every scene and world shares it.
-NameTable& Names()
-{
-    static NameTable names = BuiltInNames();
-    return names;
-}
-} // namespace
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names)
 {
     int mask = 0;
     for (std::string_view name : names)
     {
-        const int layer = NameToLayer(name);
+        const int layer = Layers::NameToLayer(name);
         if (layer < 0)
         {
             Log::Warning("physics", "LayerMask::GetMask: no layer named '" + std::string(name) + "'");
@@ -56,77 +24,60 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names)
 
 int LayerMask::NameToLayer(std::string_view name)
 {
-    if (name.empty())
-    {
-        return -1;
-    }
-    const NameTable& names = Names();
-    for (int i = 0; i < kLayerCount; ++i)
-    {
-        if (names[static_cast<std::size_t>(i)] == name)
-        {
-            return i;
-        }
-    }
-    return -1;
+    return Layers::NameToLayer(name);
 }
 
 std::string LayerMask::LayerToName(int layer)
 {
-    if (layer < 0 || layer >= kLayerCount)
-    {
-        return {};
-    }
-    return Names()[static_cast<std::size_t>(layer)];
+    return Layers::LayerToName(layer);
 }
 
-bool LayerMask::LoadProject(const std::string& path)
+bool FieldCodec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx)
 {
-    std::ifstream in(path);
-    if (!in)
+    if (v.is_number_integer())
     {
-        Log::Error("physics", path + ": cannot open the project file; keeping the current layer names");
-        return false;
+        out.value = static_cast<int>(v.get<std::int64_t>());
+        return true;
     }
-    const nlohmann::json project = nlohmann::json::parse(in, nullptr, false);
-    if (project.is_discarded() || !project.is_object())
+    const auto bitOf = [&ctx](const Json& name, int& bits)
     {
-        Log::Error("physics", path + ": not a JSON object; keeping the current layer names");
-        return false;
-    }
-    const auto it = project.find("layers");
-    if (it == project.end() || !it->is_array() || it->size() > static_cast<std::size_t>(kLayerCount))
-    {
-        Log::Error("physics", path + ": field 'layers' must be an array of at most 32 names");
-        return false;
-    }
-    NameTable loaded;
-    for (std::size_t i = 0; i < it->size(); ++i)
-    {
-        const nlohmann::json& entry = (*it)[i];
-        if (!entry.is_string())
+        if (!name.is_string())
         {
-            Log::Error("physics", path + ": field 'layers[" + std::to_string(i) + "]' must be a string");
+            return ctx.Fail("expected a layer name, got " + std::string(name.type_name()));
+        }
+        const int layer = Layers::NameToLayer(name.get<std::string>());
+        if (layer < 0)
+        {
+            return ctx.Fail("unknown layer \"" + name.get<std::string>() + "\"");
+        }
+        bits |= static_cast<int>(1u << layer);
+        return true;
+    };
+    int bits = 0;
+    if (v.is_string())
+    {
+        if (!bitOf(v, bits))
+        {
             return false;
         }
-        loaded[i] = entry.get<std::string>();
-        for (std::size_t j = 0; j < i; ++j)
+    }
+    else if (v.is_array())
+    {
+        for (const Json& name : v)
         {
-            if (!loaded[i].empty() && loaded[j] == loaded[i])
+            if (!bitOf(name, bits))
             {
-                Log::Error("physics",
-                           path + ": field 'layers[" + std::to_string(i) + "]' repeats the name '" + loaded[i] + "'");
                 return false;
             }
         }
     }
-    Names() = std::move(loaded);
+    else
+    {
+        return ctx.Fail("expected a layer mask (a number, a layer name or a list of names), got " +
+                        std::string(v.type_name()));
+    }
+    out.value = bits;
     return true;
-}
-
-void LayerMask::ResetToDefaults()
-{
-    Names() = BuiltInNames();
 }
 
 } // namespace engine

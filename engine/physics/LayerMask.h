@@ -1,6 +1,8 @@
 #pragma once
-// A bitmask of physics layers, as passed to queries, plus the process-wide table of layer names. The names
-// come from content/project.json (LoadProject) or, until that is loaded, from the built-in defaults.
+// A bitmask of physics layers, as passed to queries and kept in component fields. The layer names live in
+// the core's one table (engine::Layers, loaded from content/project.json); the lookups here read it.
+
+#include "engine/core/FieldCodec.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -38,12 +40,14 @@ struct LayerMask
     [[nodiscard]] static int NameToLayer(std::string_view name);
     /// The name of a layer, or an empty string for an unnamed layer or one outside 0..31.
     [[nodiscard]] static std::string LayerToName(int layer);
+};
 
-    /// Replaces the name table with the "layers" array of a project file (32 strings at most, "" for unnamed).
-    /// On a missing or malformed file logs one error naming the file and field and keeps the current table.
-    static bool LoadProject(const std::string& path);
-    /// Back to the built-in names (Default, TransparentFX, Ignore Raycast, Water, UI, Player, Enemy, ...).
-    static void ResetToDefaults();
+/// In content files a mask is a number (the bits), one layer name, or a list of layer names; an unknown
+/// name fails the load. It is written back as the number.
+template <> struct FieldCodec<LayerMask>
+{
+    static bool Read(const Json& v, LayerMask& out, LoadContext& ctx);
+    static Json Write(const LayerMask& v, SaveContext&) { return v.value; }
 };
 
 } // namespace engine

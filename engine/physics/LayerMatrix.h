@@ -1,13 +1,9 @@
 #pragma once
-// Which pairs of the 32 physics layers collide. A value type: the project's matrix is loaded from
-// content/project.json and handed to each PhysicsWorld, which derives Bullet's filter groups from it.
+// Which pairs of the 32 physics layers collide, as a value a PhysicsWorld filters with. The project's
+// matrix itself lives in engine::Layers; FromLayers takes a copy of it and StoreInLayers writes one back.
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine
 {
@@ -20,15 +16,10 @@ public:
     /// Every layer collides with every layer.
     LayerMatrix();
 
-    /// The built-in project matrix used when content/project.json is not loaded: everything collides except
-    /// the "UI" layer (5), which collides with nothing.
-    [[nodiscard]] static LayerMatrix Defaults();
-
-    /// Reads the "ignoreLayerCollisions" list of content/project.json. Logs one error naming the file and the
-    /// entry and returns nothing when the file is missing or malformed.
-    [[nodiscard]] static std::optional<LayerMatrix> LoadProject(const std::string& path);
-    /// Same as LoadProject on an already parsed document; `source` names it in error messages.
-    [[nodiscard]] static std::optional<LayerMatrix> FromJson(const nlohmann::json& project, const std::string& source);
+    /// A copy of the project's matrix as it is now (content/project.json, or the built-in one).
+    [[nodiscard]] static LayerMatrix FromLayers();
+    /// Makes this the project's matrix. Worlds pick it up at their next step through the physics system.
+    void StoreInLayers() const;
 
     /// Symmetric: Set(a, b, x) also sets (b, a). Layers outside 0..31 are ignored.
     void Set(int layerA, int layerB, bool collides);

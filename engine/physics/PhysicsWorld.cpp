@@ -74,19 +74,28 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDef& shape)
     return nullptr;
 }
 
-std::string BodyProblem(const BodyDef& def)
+std::string ShapesProblem(const std::vector<ShapeDef>& shapes)
 {
-    if (def.shapes.empty())
+    if (shapes.empty())
     {
         return "a body needs at least one shape";
     }
-    for (std::size_t i = 0; i < def.shapes.size(); ++i)
+    for (std::size_t i = 0; i < shapes.size(); ++i)
     {
-        const std::string problem = ShapeProblem(def.shapes[i]);
+        const std::string problem = ShapeProblem(shapes[i]);
         if (!problem.empty())
         {
             return "shape " + std::to_string(i) + ": " + problem;
         }
+    }
+    return {};
+}
+
+std::string BodyProblem(const BodyDef& def)
+{
+    if (std::string problem = ShapesProblem(def.shapes); !problem.empty())
+    {
+        return problem;
     }
     if (!std::isfinite(def.mass) || def.mass < 0.0f)
     {
@@ -225,6 +234,26 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
     }
 }
 
+void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const std::vector<ShapeDef>& shapes)
+{
+    body.children.clear();
+    if (shapes.size() == 1 && IsIdentity(shapes[0].rotation))
+    {
+        body.shape = MakeShape(shapes[0]);
+        body.frameOffset = shapes[0].center;
+        return;
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
+    for (const ShapeDef& shape : shapes)
+    {
+        body.children.push_back(MakeShape(shape));
+        const glm::quat unit = glm::normalize(shape.rotation);
+        compound->addChildShape(btTransform(ToBt(unit), ToBt(shape.center)), body.children.back().get());
+    }
+    body.shape = std::move(compound);
+    body.frameOffset = glm::vec3(0.0f);
+}
+
 btTransform PhysicsWorld::Impl::FrameOf(const glm::vec3& position, const glm::quat& rotation,
                                         const glm::vec3& frameOffset) const
 {
@@ -288,8 +317,23 @@ void PhysicsWorld::Step(float dt)
         Log::Error("physics", "PhysicsWorld::Step: the step must be a positive number of seconds");
         return;
     }
+    Simulate(dt);
+    FindContacts();
+}
+
+void PhysicsWorld::Simulate(float dt)
+{
+    if (!std::isfinite(dt) || dt <= 0.0f)
+    {
+        Log::Error("physics", "PhysicsWorld::Simulate: the step must be a positive number of seconds");
+        return;
+    }
     // No substeps: the frame loop already runs fixed steps, and this advances exactly one of them.
     impl->world->stepSimulation(dt, 0, dt);
+}
+
+void PhysicsWorld::FindContacts()
+{
     impl->UpdateContacts();
 }
 
@@ -303,22 +347,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def)
     }
     auto body = std::make_unique<PhysicsBody>();
     body->id = impl->nextId++;
-    if (def.shapes.size() == 1 && IsIdentity(def.shapes[0].rotation))
-    {
-        body->shape = MakeShape(def.shapes[0]);
-        body->frameOffset = def.shapes[0].center;
-    }
-    else
-    {
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(def.shapes.size()));
-        for (const ShapeDef& shape : def.shapes)
-        {
-            body->children.push_back(MakeShape(shape));
-            const glm::quat unit = glm::normalize(shape.rotation);
-            compound->addChildShape(btTransform(ToBt(unit), ToBt(shape.center)), body->children.back().get());
-        }
-        body->shape = std::move(compound);
-    }
+    Impl::BuildShape(*body, def.shapes);
     body->mass = def.mass;
     body->isKinematic = def.isKinematic;
     body->useGravity = def.useGravity;
@@ -326,6 +355,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def)
     body->isEnabled = def.isEnabled;
     body->freezeRotation = def.freezeRotation;
     body->layer = def.layer;
+    body->group = def.group;
     body->user = def.user;
 
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->shape.get());
@@ -405,6 +435,15 @@ void PhysicsWorld::SetRotation(BodyId id, const glm::quat& rotation)
     if (body != nullptr && std::isfinite(rotation.w) && glm::length(rotation) > 0.0f)
     {
         impl->Teleport(*body, impl->FrameOf(Position(id), rotation, body->frameOffset));
+    }
+}
+
+void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat& rotation)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && IsFinite(position) && std::isfinite(rotation.w) && glm::length(rotation) > 0.0f)
+    {
+        impl->Teleport(*body, impl->FrameOf(position, rotation, body->frameOffset));
     }
 }
 
@@ -568,6 +607,45 @@ bool PhysicsWorld::SetLayer(BodyId id, int layer)
         body->layer = layer;
         impl->Refresh(*body);
     }
+    return true;
+}
+
+void PhysicsWorld::SetGroup(BodyId id, std::uint32_t group)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body != nullptr && body->group != group)
+    {
+        body->group = group;
+        impl->Refresh(*body);
+    }
+}
+
+bool PhysicsWorld::SetShapes(BodyId id, const std::vector<ShapeDef>& shapes)
+{
+    PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        return false;
+    }
+    if (const std::string problem = ShapesProblem(shapes); !problem.empty())
+    {
+        Log::Error("physics", "PhysicsWorld::SetShapes: " + problem);
+        return false;
+    }
+    const glm::vec3 origin = Position(id);
+    const glm::quat rotation = Rotation(id);
+    // Out of the world while the shape changes: its broadphase entry and cached pairs refer to the old one.
+    impl->WakeNeighbours(*body);
+    impl->RemoveFromWorld(*body);
+    std::unique_ptr<btCollisionShape> oldShape = std::move(body->shape);
+    std::vector<std::unique_ptr<btCollisionShape>> oldChildren = std::move(body->children);
+    Impl::BuildShape(*body, shapes);
+    btRigidBody& rb = *body->rigidBody;
+    rb.setCollisionShape(body->shape.get());
+    const btTransform frame = impl->FrameOf(origin, rotation, body->frameOffset);
+    rb.setWorldTransform(frame);
+    rb.setInterpolationWorldTransform(frame);
+    impl->Refresh(*body);
     return true;
 }
 

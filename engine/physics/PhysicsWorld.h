@@ -1,7 +1,7 @@
 #pragma once
 // One rigid-body world per scene: bodies made of box, capsule and sphere shapes, fixed steps, layer filtering,
-// overlap and ray queries, and the collision/trigger enter and exit events of each step. The scene owns it;
-// the collider and rigidbody components each map onto one body through its id.
+// overlap and ray queries, and the collision/trigger enter and exit events of each step. The PhysicsSystem
+// owns the game's world; each collider component maps onto one body through its id.
 
 #include "engine/physics/LayerMatrix.h"
 
@@ -53,10 +53,13 @@ struct BodyDef
     bool isTrigger = false; ///< no contact response; overlaps are still reported as trigger events
     bool isEnabled = true;  ///< a disabled body is out of the simulation and of every query
     int layer = 0;          ///< 0..31
-    void* user = nullptr;   ///< not owned; handed back in hits and events (the collider component)
+    /// Bodies sharing a non-zero group never touch each other and report no pairs (the colliders of one
+    /// rigidbody); 0 is no group.
+    std::uint32_t group = 0;
+    void* user = nullptr; ///< not owned; handed back in hits and events (the collider component)
 };
 
-struct RaycastHit
+struct RayHit
 {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f}; ///< surface normal at the hit, pointing out of the body hit
@@ -80,7 +83,7 @@ struct ContactEvent
 class PhysicsWorld
 {
 public:
-    explicit PhysicsWorld(const LayerMatrix& matrix = LayerMatrix::Defaults());
+    explicit PhysicsWorld(const LayerMatrix& matrix = LayerMatrix::FromLayers());
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -92,8 +95,12 @@ public:
     [[nodiscard]] const LayerMatrix& Matrix() const;
 
     /// Advances exactly one step of `dt` seconds (no substeps, no interpolation), then recomputes the
-    /// touching pairs and the enter/exit lists. Must not be called from inside a query or event handler.
+    /// touching pairs and the enter/exit lists: Simulate, then FindContacts. Must not be called from inside
+    /// a query or event handler.
     void Step(float dt);
+    /// The two halves of Step, for a caller that moves bodies following others in between.
+    void Simulate(float dt);
+    void FindContacts();
 
     /// Returns kNoBody and logs an error for a bad definition (no shapes, a negative or non-finite size or
     /// mass, a layer outside 0..31).
@@ -109,6 +116,8 @@ public:
     [[nodiscard]] glm::quat Rotation(BodyId id) const;
     void SetPosition(BodyId id, const glm::vec3& position);
     void SetRotation(BodyId id, const glm::quat& rotation);
+    /// Both at once: one teleport. A kinematic body moved so is swept by the next step (it pushes).
+    void SetPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
     /// Metres per second. A set velocity is what the next Step integrates from.
     [[nodiscard]] glm::vec3 Velocity(BodyId id) const;
     void SetVelocity(BodyId id, const glm::vec3& velocity);
@@ -129,7 +138,11 @@ public:
     void SetTrigger(BodyId id, bool isTrigger);
     void SetEnabled(BodyId id, bool isEnabled);
     bool SetLayer(BodyId id, int layer);
+    void SetGroup(BodyId id, std::uint32_t group);
     void SetUser(BodyId id, void* user);
+    /// Rebuilds the body's shapes in place (same id, origin, velocity and pairs); false with an error for a
+    /// bad shape list, which leaves the body as it was.
+    bool SetShapes(BodyId id, const std::vector<ShapeDef>& shapes);
 
     [[nodiscard]] bool IsTrigger(BodyId id) const;
     [[nodiscard]] bool IsEnabled(BodyId id) const;
@@ -156,9 +169,9 @@ public:
                                     bool includeTriggers);
     /// The first body the ray meets within maxDistance metres; `direction` need not be unit length.
     /// A ray starting inside a shape does not hit that shape.
-    [[nodiscard]] std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+    [[nodiscard]] std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                     float maxDistance, int layerMask, bool includeTriggers) const;
-    [[nodiscard]] std::optional<RaycastHit> Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
+    [[nodiscard]] std::optional<RayHit> Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
                                                      bool includeTriggers) const;
 
     /// The pairs that began or stopped touching in the last Step, sorted by (a, b). Collisions first need a

@@ -52,7 +52,8 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBro
     {
         return true;
     }
-    return !body0->isTrigger && !body1->isTrigger && (body0->IsDynamic() || body1->IsDynamic());
+    return !body0->isTrigger && !body1->isTrigger && (body0->IsDynamic() || body1->IsDynamic()) &&
+           !body0->SharesGroupWith(*body1);
 }
 
 void PhysicsWorld::Impl::CollectCollisions()
@@ -132,7 +133,7 @@ void PhysicsWorld::Impl::CollectTriggers()
         for (btCollisionObject* candidate : candidates)
         {
             const auto* other = static_cast<const PhysicsBody*>(candidate->getUserPointer());
-            if (other == nullptr || !matrix.Collides(trigger->layer, other->layer))
+            if (other == nullptr || !matrix.Collides(trigger->layer, other->layer) || trigger->SharesGroupWith(*other))
             {
                 continue;
             }

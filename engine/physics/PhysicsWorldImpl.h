@@ -35,9 +35,12 @@ struct PhysicsBody
     bool isInWorld = false;
     glm::bvec3 freezeRotation{false};
     int layer = 0;
+    std::uint32_t group = 0;
     void* user = nullptr;
 
     [[nodiscard]] bool IsDynamic() const { return mass > 0.0f && !isKinematic; }
+    /// Same non-zero group: parts of one rigidbody, which never meet each other.
+    [[nodiscard]] bool SharesGroupWith(const PhysicsBody& other) const { return group != 0 && group == other.group; }
 };
 
 /// Keeps trigger pairs and pairs with no dynamic body out of Bullet's pair cache: triggers are tested by
@@ -79,6 +82,8 @@ struct PhysicsWorld::Impl
     /// disabled or turned trigger must fall.
     void WakeNeighbours(PhysicsBody& body);
     void Teleport(PhysicsBody& body, const btTransform& frame);
+    /// Builds the Bullet shape of a definition into `body` (shape, compound parts, frame offset).
+    static void BuildShape(PhysicsBody& body, const std::vector<ShapeDef>& shapes);
     [[nodiscard]] btTransform FrameOf(const glm::vec3& position, const glm::quat& rotation,
                                       const glm::vec3& frameOffset) const;
 

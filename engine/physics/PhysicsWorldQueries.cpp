@@ -197,7 +197,7 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float 
     return !found.empty();
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 int layerMask, bool includeTriggers) const
 {
     const float length = glm::length(direction);
@@ -220,7 +220,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
         return std::nullopt;
     }
     const auto* body = static_cast<const PhysicsBody*>(ray.m_collisionObject->getUserPointer());
-    RaycastHit hit;
+    RayHit hit;
     hit.point = ToGlm(ray.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
     hit.distance = ray.m_closestHitFraction * distance;
@@ -229,7 +229,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
+std::optional<RayHit> PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
                                                  bool includeTriggers) const
 {
     const glm::vec3 span = to - from;

@@ -32,7 +32,7 @@ float Shading(MeshShading shading)
 }
 } // namespace
 
-Renderer::Renderer(std::unique_ptr<IRenderBackend> backend_, std::unique_ptr<TextAtlas> text_)
+Renderer::Renderer(std::unique_ptr<IRenderBackend> backend_, std::shared_ptr<const TextAtlas> text_)
     : backend(std::move(backend_)), text(std::move(text_))
 {
     if (!backend)
@@ -45,13 +45,18 @@ Renderer::Renderer(std::unique_ptr<IRenderBackend> backend_, std::unique_ptr<Tex
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless()
 {
-    std::string error;
-    std::unique_ptr<TextAtlas> atlas = TextAtlas::LoadDefault(&error);
-    if (!atlas)
+    // Baking the atlas is the slow part of a renderer; every headless engine of a test run shares one.
+    static const std::shared_ptr<const TextAtlas> sharedAtlas = []
     {
-        Log::Error("render", "fonts unavailable, text will not be measured or drawn: " + error);
-    }
-    return std::make_unique<Renderer>(std::make_unique<NullRenderBackend>(), std::move(atlas));
+        std::string error;
+        std::shared_ptr<const TextAtlas> atlas = TextAtlas::LoadDefault(&error);
+        if (!atlas)
+        {
+            Log::Error("render", "fonts unavailable, text will not be measured or drawn: " + error);
+        }
+        return atlas;
+    }();
+    return std::make_unique<Renderer>(std::make_unique<NullRenderBackend>(), sharedAtlas);
 }
 
 void Renderer::SetQuality(int level)
@@ -122,17 +127,22 @@ void Renderer::AddCapsule(const glm::vec3& a, const glm::vec3& b, float radius, 
     const float halfLength = length * 0.5f;
     frame.meshes.push_back(
         {MeshKind::Capsule, kNoTexture, {model, colour, {radius, halfLength, Shading(MeshShading::Lit), 1.0f}}});
+    if (outlineWidth <= 0.0f)
+    {
+        return;
+    }
     frame.outlines.push_back(
         {model, outlineColour, {radius + outlineWidth, halfLength, Shading(MeshShading::Outline), 0.0f}});
 }
 
 void Renderer::DrawStickFigure(const std::vector<glm::vec3>& jointWorldPositions,
                                const std::vector<std::pair<int, int>>& bones, int headJoint, const glm::vec4& colour,
-                               float limbRadius, float headRadius)
+                               float limbRadius, float headRadius, bool hasOutline)
 {
     const int jointCount = static_cast<int>(jointWorldPositions.size());
     const glm::vec4 outlineColour(glm::vec3(colour) * kOutlineDarkness, colour.w);
-    auto outlineFor = [](float radius) { return std::max(kOutlineMinimum, radius * kOutlineRadiusFraction); };
+    auto outlineFor = [hasOutline](float radius)
+    { return hasOutline ? std::max(kOutlineMinimum, radius * kOutlineRadiusFraction) : 0.0f; };
     for (const auto& [from, to] : bones)
     {
         if (from < 0 || to < 0 || from >= jointCount || to >= jointCount)

@@ -23,9 +23,11 @@ namespace engine
 class Renderer
 {
 public:
-    /// Takes the backend and the fonts; `text` may be null (text draws are then skipped).
-    explicit Renderer(std::unique_ptr<IRenderBackend> backend, std::unique_ptr<TextAtlas> text = nullptr);
-    /// A renderer over the null backend with the default fonts (logs an error when they cannot be read).
+    /// Takes the backend and the fonts (read-only, so renderers may share them); `text` may be null (text
+    /// draws are then skipped).
+    explicit Renderer(std::unique_ptr<IRenderBackend> backend, std::shared_ptr<const TextAtlas> text = nullptr);
+    /// A renderer over the null backend with the default fonts, baked once per process and shared (logs an
+    /// error once when they cannot be read).
     [[nodiscard]] static std::unique_ptr<Renderer> CreateHeadless();
 
     Renderer(const Renderer&) = delete;
@@ -53,11 +55,11 @@ public:
                   const glm::vec3& fogColour, float fogStart, float fogEnd);
 
     void DrawMesh(MeshKind kind, const glm::mat4& model, const Material& material);
-    /// Capsule limbs between joint pairs and a sphere head, each with a dark outline. Bones naming joints
-    /// that do not exist are skipped; a head index outside the joints draws no head.
+    /// Capsule limbs between joint pairs and a sphere head, each with a dark outline unless hasOutline is
+    /// false. Bones naming joints that do not exist are skipped; a head index outside the joints draws no head.
     void DrawStickFigure(const std::vector<glm::vec3>& jointWorldPositions,
                          const std::vector<std::pair<int, int>>& bones, int headJoint, const glm::vec4& colour,
-                         float limbRadius, float headRadius);
+                         float limbRadius, float headRadius, bool hasOutline = true);
     /// A soft dark disc of `radius` metres lying just above `position` (the ground point); alpha 0..1.
     void DrawBlobShadow(const glm::vec3& position, float radius, float alpha);
     void DrawParticles(const std::vector<Particle>& particles, ParticleBlend blend);
@@ -87,11 +89,12 @@ public:
 private:
     void AppendUIQuad(const UIRect& rect, const UIRect& uv, const glm::vec4& colour, const glm::vec4& params,
                       TextureId texture);
+    /// An outline width of 0 or less draws no outline hull.
     void AddCapsule(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& colour,
                     const glm::vec4& outlineColour, float outlineWidth);
 
     std::unique_ptr<IRenderBackend> backend;
-    std::unique_ptr<TextAtlas> text;
+    std::shared_ptr<const TextAtlas> text;
     FrameDrawList frame;
     std::vector<GlyphQuad> glyphScratch;
     int quality = 3;

@@ -83,6 +83,14 @@ TEST(AnimatorController, BadContentFailsWithOneMessageNamingFileAndField)
         {"wrong parameter type", replace("\"type\": \"bool\"", "\"type\": \"int\""), "parameters[1].type",
          "expected \"trigger\""},
         {"zero-length clip", replace("\"length\": 1", "\"length\": 0"), "clips[0].length", "longer than 0"},
+        {"two triggers of one name", replace("{\"name\": \"Go\", \"type\": \"trigger\"}",
+                                              "{\"name\": \"Go\", \"type\": \"trigger\"}, {\"name\": \"Go\", \"type\": \"trigger\"}"),
+         "parameters[1].name", "a second trigger parameter"},
+        {"a bool and a float of one name", replace("{\"name\": \"Run\", \"type\": \"bool\"}",
+                                                    "{\"name\": \"Run\", \"type\": \"bool\"}, {\"name\": \"Run\", \"type\": \"float\"}"),
+         "parameters[2].name", "cannot share"},
+        {"dropping a bool", replace("{\"name\": \"A\", \"clip\": \"Still\",", "{\"name\": \"A\", \"clip\": \"Still\", \"dropTriggers\": [\"Run\"],"),
+         "states[0].dropTriggers[0]", "no trigger named \"Run\""},
     };
     for (const Case& c : cases)
     {

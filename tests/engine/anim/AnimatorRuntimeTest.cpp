@@ -32,7 +32,7 @@ std::string MachineJson(bool hitCanRestart = false, float poseFadeS = 0.0f)
     {"name": "Pose", "length": 1, "joints": {"shoulder_r": [[0, -90, 0, 0]]}}
   ],
   "states": [
-    {"name": "Idle", "clip": "Still", "transitions": [
+    {"name": "Idle", "clip": "Still", "dropTriggers": ["Back"], "transitions": [
       {"to": "Walk", "when": [{"param": "Speed", "greater": 0.1}], "duration": 0},
       {"to": "Flagged", "when": [{"param": "Flag", "equals": true}], "duration": 0},
       {"to": "Once", "when": [{"param": "Go"}], "duration": 0}]},
@@ -240,17 +240,84 @@ TEST(AnimatorRuntime, OneShotClipFiresItsStartAndEndOnce)
 TEST(AnimatorRuntime, LeavingAStateReportsItsExitHooksOnlyWhenItNotifies)
 {
     AnimatorRuntime runtime = MakeRuntime();
+    const int idle = runtime.Controller().FindState("Idle");
+    const int once = runtime.Controller().FindState("Once");
     runtime.SetTrigger("Go");
-    EXPECT_TRUE(runtime.Advance(0.6f).exitHooks.empty()) << "Idle does not notify";
+    const AnimatorStep& entered = runtime.Advance(0.6f);
+    EXPECT_TRUE(entered.exitHooks.empty()) << "Idle does not notify";
+    EXPECT_EQ(entered.leftStates, std::vector<int>{idle}) << "every state left is reported, notifying or not";
     const AnimatorStep& left = runtime.Advance(0.02f);
     ASSERT_EQ(left.exitHooks.size(), 1u);
     EXPECT_EQ(left.exitHooks[0].state, "Once");
     EXPECT_EQ(left.exitHooks[0].hooks, (std::vector<std::string>{"Ready"}));
+    EXPECT_EQ(left.leftStates, std::vector<int>{once});
 
     runtime.SetBool("Flag", true);
     runtime.Advance(0.02f);
     runtime.SetBool("Flag", false);
     EXPECT_TRUE(runtime.Advance(0.02f).exitHooks.empty()) << "Flagged has hooks but its flag is clear";
+}
+
+TEST(AnimatorRuntime, PlaySwitchesAtOnceAndTheNextStepReportsTheStateLeft)
+{
+    LogCapture log;
+    AnimatorRuntime runtime = MakeRuntime(false, 0.2f);
+    runtime.SetTrigger("Hit");
+    runtime.Advance(0.05f);
+    ASSERT_TRUE(runtime.IsInTransition());
+    EXPECT_TRUE(runtime.Play("Once", 0.5f));
+    EXPECT_EQ(runtime.CurrentStateName(), "Once");
+    EXPECT_FALSE(runtime.IsInTransition()) << "Play cuts a cross-fade";
+    EXPECT_NEAR(runtime.NormalizedTime(), 0.5f, Tolerance);
+
+    EXPECT_TRUE(runtime.Play("Once")) << "playing the playing state restarts it";
+    const AnimatorStep& step = runtime.Advance(0.0f);
+    EXPECT_EQ(step.leftStates, (std::vector<int>{runtime.Controller().FindState("HitState"),
+                                                 runtime.Controller().FindState("Once")}));
+    ASSERT_EQ(step.exitHooks.size(), 1u) << "only Once notifies";
+    EXPECT_EQ(Operations(step), std::vector<std::string>{"Start"}) << "a restarted state fires its start again";
+    EXPECT_TRUE(runtime.Advance(0.0f).leftStates.empty()) << "reported once";
+
+    EXPECT_FALSE(runtime.Play("Nowhere"));
+    EXPECT_FALSE(runtime.Play("Nowhere"));
+    EXPECT_EQ(log.Count("Nowhere"), 1);
+    EXPECT_EQ(runtime.CurrentStateName(), "Once");
+}
+
+TEST(AnimatorRuntime, ATriggerThePlayingStateDropsDoesNotWaitForALaterState)
+{
+    AnimatorRuntime runtime = MakeRuntime();
+    runtime.SetTrigger("Back"); // means "back to Idle", fired while idling
+    runtime.Advance(0.02f);
+    EXPECT_FALSE(runtime.IsTriggerSet("Back"));
+    runtime.SetTrigger("Hit");
+    runtime.Advance(0.02f);
+    runtime.Advance(0.02f);
+    EXPECT_EQ(runtime.CurrentStateName(), "HitState") << "a stale Back would have ended the hit at once";
+}
+
+TEST(AnimatorRuntime, ATriggerAndABoolMayShareAName)
+{
+    const AnimatorControllerLoad load = AnimatorController::Parse(R"({
+      "parameters": [{"name": "Defend", "type": "trigger"}, {"name": "Defend", "type": "bool"}],
+      "clips": [{"name": "Still", "length": 1, "loop": true}],
+      "states": [{"name": "Idle", "clip": "Still", "transitions": [
+                   {"to": "Block", "when": [{"param": "Defend"}], "duration": 0},
+                   {"to": "Guard", "when": [{"param": "Defend", "equals": true}], "duration": 0}]},
+                 {"name": "Block", "clip": "Still"}, {"name": "Guard", "clip": "Still"}]
+    })", "shared.json");
+    ASSERT_TRUE(load) << load.error;
+    AnimatorRuntime held(load.controller);
+    EXPECT_TRUE(held.SetBool("Defend", true));
+    EXPECT_FALSE(held.IsTriggerSet("Defend"));
+    held.Advance(0.02f);
+    EXPECT_EQ(held.CurrentStateName(), "Guard");
+
+    AnimatorRuntime tapped(load.controller);
+    EXPECT_TRUE(tapped.SetTrigger("Defend"));
+    EXPECT_FALSE(tapped.GetBool("Defend"));
+    tapped.Advance(0.02f);
+    EXPECT_EQ(tapped.CurrentStateName(), "Block");
 }
 
 TEST(AnimatorRuntime, RootMotionIsTheChangeOfTheRootKeysOverTheStep)

@@ -169,11 +169,11 @@ TEST(ClipSynth, SynthesisIsDeterministicPerSeedAndNotSilent)
 TEST(ClipSynth, PatternNotesPlayAtTheirPitch)
 {
     // One A4 hit of a sine voice tuned to 100 Hz: the note name, not the voice's own pitch, sets it.
-    const RecipeSet set =
-        ClipSynth::Parse(OneSound("Note", R"({"bpm": 60, "bars": 1, "loop": true, "layers": [{"type": "pattern", "stepsPerBeat": 1,
+    const RecipeSet set = ClipSynth::Parse(
+        OneSound("Note", R"({"bpm": 60, "bars": 1, "loop": true, "layers": [{"type": "pattern", "stepsPerBeat": 1,
             "steps": "A4 . . .", "voice": {"type": "tone", "freq": 100, "envelope": {"attack": 0.01, "decay": 0,
             "sustain": 1.0, "release": 0.01}}}]})"),
-                         "test.json");
+        "test.json");
     ASSERT_TRUE(set.Ok()) << set.error;
     const AudioClip clip = ClipSynth::Synthesise(set.sounds[0]);
     EXPECT_NEAR(clip.Length(), 4.0f, 1e-3f) << "one looping 4/4 bar at 60 bpm";
@@ -209,22 +209,27 @@ TEST(ClipSynth, ShippedRecipesCoverEveryGameSound)
     const RecipeSet set = ClipSynth::LoadFile(std::string(INK_CONTENT_DIR) + "/audio/sounds.json");
     ASSERT_TRUE(set.Ok()) << set.error;
     const std::map<std::string, AudioClip> clips = ClipSynth::SynthesiseAll(set);
-    const char* names[] = {"Punch",     "Punch2",     "Kick",      "Kick2",      "Whoosh",
-                           "Block",     "DefendHit",  "FootStep",  "Jump",       "Land",
-                           "Drop",      "HitVoice1",  "HitVoice2", "EnemyDeath", "EnemyGroundPunchHit",
-                           "BreakWood", "BreakGlass", "Pickup",    "WeaponHit",  "Shoot",
-                           "UIClick",   "Alarm",      "Win",       "Lose",       "Music",
-                           "MenuMusic"};
+    for (const SoundRecipe& recipe : set.sounds)
+    {
+        auto it = clips.find(recipe.name);
+        ASSERT_NE(it, clips.end()) << recipe.name;
+        EXPECT_EQ(it->second.Name(), recipe.name);
+        EXPECT_GT(it->second.Peak(), 0.3f) << recipe.name << " should be clearly audible";
+        EXPECT_LE(it->second.Peak(), 1.0f) << recipe.name << " must not clip";
+    }
+    // Every name the game plays, from the combat, level and menu code and the level content.
+    const char* names[] = {"FootStep",    "DefendHit",   "Drop",         "EnemyDeath",   "EnemyGroundPunchHit",
+                           "PunchHit",    "KickHit",     "Whoosh",       "PlayerHit",    "PlayerDeath",
+                           "JumpLand",    "Jump",        "WeaponPickup", "HealthPickup", "WeaponBreak",
+                           "GunShot",     "BreakObject", "Click",        "Alarm",        "LevelComplete",
+                           "LevelFailed", "Coin",        "Typing",       "Music",        "Music_Menu",
+                           "Music_Level"};
     for (const char* name : names)
     {
-        auto it = clips.find(name);
-        ASSERT_NE(it, clips.end()) << name;
-        EXPECT_EQ(it->second.Name(), name);
-        EXPECT_GT(it->second.Peak(), 0.3f) << name;
-        EXPECT_LE(it->second.Peak(), 1.0f) << name;
+        EXPECT_TRUE(clips.contains(name)) << name;
     }
-    EXPECT_EQ(clips.at("DefendHit").Id(), clips.at("Block").Id()) << "an alias shares the clip";
-    for (const char* music : {"Music", "MenuMusic"})
+    EXPECT_EQ(clips.at("Music").Id(), clips.at("Music_Level").Id()) << "the level's default music name is an alias";
+    for (const char* music : {"Music_Menu", "Music_Level"})
     {
         const SoundRecipe* recipe = set.Find(music);
         ASSERT_NE(recipe, nullptr);
@@ -232,7 +237,7 @@ TEST(ClipSynth, ShippedRecipesCoverEveryGameSound)
         EXPECT_GE(clips.at(music).Length(), 16.0f) << music;
         EXPECT_LE(clips.at(music).Length(), 30.0f) << music;
     }
-    for (const char* oneShot : {"Punch", "FootStep", "UIClick", "Whoosh"})
+    for (const char* oneShot : {"PunchHit", "FootStep", "Click", "Whoosh", "Typing"})
     {
         EXPECT_LT(clips.at(oneShot).Length(), 0.5f) << oneShot << " should be a short hit";
     }

@@ -1,42 +1,19 @@
 #include "engine/physics/LayerMask.h"
 
+#include "TempProjectFile.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <array>
 
 namespace engine
 {
-namespace
-{
-// Writes a project file into the test's temporary folder and resets the name table when done.
-class ProjectFile
-{
-public:
-    explicit ProjectFile(const std::string& text)
-        : path((std::filesystem::temp_directory_path() /
-                ("inkfist_layers_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json"))
-                   .string())
-    {
-        std::ofstream(path) << text;
-    }
-    ~ProjectFile()
-    {
-        std::filesystem::remove(path);
-        LayerMask::ResetToDefaults();
-    }
-    ProjectFile(const ProjectFile&) = delete;
-    ProjectFile& operator=(const ProjectFile&) = delete;
-
-    std::string path;
-};
-} // namespace
 
 TEST(LayerMask, BuiltInNamesWorkWithoutAProjectFile)
 {
-    LayerMask::ResetToDefaults();
+    Layers::ResetDefaults();
     const std::pair<const char*, int> names[] = {
         {"Default", 0}, {"TransparentFX", 1},      {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5},       {"Player", 8},
         {"Enemy", 9},   {"DestroyableObject", 10}, {"Environment", 11},   {"Item", 12}, {"Trigger", 13},
@@ -55,8 +32,8 @@ TEST(LayerMask, BuiltInNamesWorkWithoutAProjectFile)
 
 TEST(LayerMask, GetMaskSetsTheBitsOfTheNamedLayers)
 {
-    LayerMask::ResetToDefaults();
-    EXPECT_EQ(LayerMask::GetMask("Player", "Enemy"), (1 << 8) | (1 << 9));
+    Layers::ResetDefaults();
+    EXPECT_EQ(LayerMask::GetMask("Enemy", "DestroyableObject"), (1 << 9) | (1 << 10));
     EXPECT_EQ(LayerMask::GetMask("Default"), 1);
     LogCapture log;
     EXPECT_EQ(LayerMask::GetMask("Enemy", "Ghosts"), 1 << 9) << "an unknown name adds nothing";
@@ -69,52 +46,70 @@ TEST(LayerMask, GetMaskSetsTheBitsOfTheNamedLayers)
     EXPECT_TRUE(LayerMask(LayerMask::kAll).Contains(31));
 }
 
-TEST(LayerMask, ProjectFileOfTheGameLoads)
+TEST(LayerMask, ReadsTheNamesTheProjectFileLoaded)
 {
-    ASSERT_TRUE(LayerMask::LoadProject(INK_CONTENT_DIR "/project.json"));
-    EXPECT_EQ(LayerMask::NameToLayer("Trigger"), 13);
-    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
-    LayerMask::ResetToDefaults();
-}
-
-TEST(LayerMask, LoadedNamesReplaceTheBuiltInOnes)
-{
-    ProjectFile file(R"({"layers": ["Default", "", "Hazard"]})");
-    ASSERT_TRUE(LayerMask::LoadProject(file.path));
+    TempProjectFile file(R"({"layers": ["Default", "", "Hazard"]})");
+    ASSERT_EQ(file.Load(), "");
     EXPECT_EQ(LayerMask::NameToLayer("Hazard"), 2);
-    EXPECT_EQ(LayerMask::NameToLayer("Enemy"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer("Enemy"), -1) << "the file's list replaces the built-in names";
     EXPECT_EQ(LayerMask::GetMask("Hazard"), 1 << 2);
+    EXPECT_EQ(LayerMask::LayerToName(2), "Hazard");
 }
 
-TEST(LayerMask, BadProjectFilesKeepTheCurrentNames)
+TEST(LayerMask, ProjectFileOfTheGameKeepsTheBuiltInNames)
 {
+    ASSERT_TRUE(Layers::LoadProject(INK_CONTENT_DIR "/project.json", nullptr));
+    std::array<std::string, 32> loaded;
+    for (int i = 0; i < 32; ++i)
+    {
+        loaded[static_cast<std::size_t>(i)] = LayerMask::LayerToName(i);
+    }
+    Layers::ResetDefaults();
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_EQ(loaded[static_cast<std::size_t>(i)], LayerMask::LayerToName(i)) << "layer " << i;
+    }
+}
+
+TEST(LayerMask, ContentFilesGiveMasksAsNumbersNamesOrLists)
+{
+    Layers::ResetDefaults();
     struct Case
     {
-        const char* what;
-        const char* text;
-        const char* logged;
+        const char* json;
+        bool isValid;
+        int expected;
     };
     const Case cases[] = {
-        {"not JSON", "{layers:", "not a JSON object"},
-        {"no layers field", R"({"tags": []})", "'layers'"},
-        {"a number for a name", R"({"layers": ["Default", 7]})", "'layers[1]'"},
-        {"a repeated name", R"({"layers": ["Default", "Default"]})", "'layers[1]'"},
-        {"33 layers", R"({"layers": ["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q","r",
-                                     "s","t","u","v","w","x","y","z","A","B","C","D","E","F","G"]})",
-         "'layers'"},
+        {"768", true, 768},
+        {"-1", true, -1},
+        {R"("Enemy")", true, 1 << 9},
+        {R"(["Enemy", "DestroyableObject"])", true, (1 << 9) | (1 << 10)},
+        {"[]", true, 0},
+        {R"(["Enemy", "Ghosts"])", false, 0},
+        {R"("Ghosts")", false, 0},
+        {"true", false, 0},
+        {"[3]", false, 0},
     };
     for (const Case& c : cases)
     {
-        ProjectFile file(c.text);
-        LogCapture log;
-        EXPECT_FALSE(LayerMask::LoadProject(file.path)) << c.what;
-        EXPECT_TRUE(log.Contains(file.path)) << c.what << ": the error names the file";
-        EXPECT_TRUE(log.Contains(c.logged)) << c.what;
-        EXPECT_EQ(LayerMask::NameToLayer("Enemy"), 9) << c.what;
+        LoadContext ctx;
+        ctx.file = "fighter.json";
+        ctx.field = "HitLayerMask";
+        LayerMask mask = 12345;
+        const bool ok = FieldCodec<LayerMask>::Read(Json::parse(c.json), mask, ctx);
+        EXPECT_EQ(ok, c.isValid) << c.json;
+        if (c.isValid)
+        {
+            EXPECT_EQ(mask.value, c.expected) << c.json;
+        }
+        else
+        {
+            EXPECT_NE(ctx.error.find("HitLayerMask"), std::string::npos) << c.json << ": " << ctx.error;
+        }
     }
-    LogCapture log;
-    EXPECT_FALSE(LayerMask::LoadProject("/nonexistent/project.json"));
-    EXPECT_TRUE(log.Contains("/nonexistent/project.json"));
+    SaveContext save;
+    EXPECT_EQ(FieldCodec<LayerMask>::Write(LayerMask(1 << 9), save), Json(1 << 9));
 }
 
 } // namespace engine

@@ -32,7 +32,7 @@ BodyDef Placed(ShapeType type, const glm::vec3& position, int layer, bool isTrig
 }
 
 // Colliders placed along X (and one behind on Z) so that each query picks an exact subset.
-struct Scene
+struct QueryScene
 {
     PhysicsWorld world;
     BodyId box = world.CreateBody(Placed(ShapeType::Box, {0.0f, 0.0f, 0.0f}, 0));
@@ -41,7 +41,7 @@ struct Scene
     BodyId ignored = world.CreateBody(Placed(ShapeType::Box, {9.0f, 0.0f, 0.0f}, kIgnoreRaycast));
     BodyId disabled = world.CreateBody(Placed(ShapeType::Box, {0.0f, 0.0f, 3.0f}, 0));
 
-    Scene()
+    QueryScene()
     {
         world.SetEnabled(disabled, false);
         world.Step(0.02f);
@@ -51,7 +51,7 @@ struct Scene
 
 TEST(PhysicsWorld, OverlapQueriesFindExactlyTheMatchingColliders)
 {
-    Scene s;
+    QueryScene s;
     struct Case
     {
         const char* what;
@@ -114,7 +114,7 @@ TEST(PhysicsWorld, OverlapResultsAreSortedById)
 
 TEST(PhysicsWorld, CheckCapsuleTellsWhetherAnythingIsInTheWay)
 {
-    Scene s;
+    QueryScene s;
     EXPECT_TRUE(s.world.CheckCapsule({-1.0f, 2.0f, 0.0f}, {-1.0f, -2.0f, 0.0f}, 0.6f, LayerMask::kAll, true));
     EXPECT_FALSE(s.world.CheckCapsule({-1.0f, 2.0f, 0.0f}, {-1.0f, -2.0f, 0.0f}, 0.4f, LayerMask::kAll, true));
     EXPECT_TRUE(s.world.CheckCapsule({-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, true))
@@ -127,7 +127,7 @@ TEST(PhysicsWorld, CheckCapsuleTellsWhetherAnythingIsInTheWay)
 
 TEST(PhysicsWorld, RaycastReportsTheFirstMatchingHit)
 {
-    Scene s;
+    QueryScene s;
     const float inf = std::numeric_limits<float>::infinity();
     struct Case
     {
@@ -188,7 +188,7 @@ TEST(PhysicsWorld, RaycastReportsTheFirstMatchingHit)
     };
     for (const Case& c : cases)
     {
-        const std::optional<RaycastHit> hit =
+        const std::optional<RayHit> hit =
             s.world.Raycast(c.origin, c.direction, c.maxDistance, c.mask, c.includeTriggers);
         if (c.expected == kNoBody)
         {
@@ -207,7 +207,7 @@ TEST(PhysicsWorld, RaycastReportsTheFirstMatchingHit)
 
 TEST(PhysicsWorld, LinecastStopsAtItsEndPoint)
 {
-    Scene s;
+    QueryScene s;
     EXPECT_FALSE(s.world.Linecast({-5.0f, 0.0f, 0.0f}, {-0.6f, 0.0f, 0.0f}, LayerMask::kAll, true).has_value());
     const auto hit = s.world.Linecast({-5.0f, 0.0f, 0.0f}, {-0.4f, 0.0f, 0.0f}, LayerMask::kAll, true);
     ASSERT_TRUE(hit.has_value());
@@ -217,7 +217,7 @@ TEST(PhysicsWorld, LinecastStopsAtItsEndPoint)
 
 TEST(PhysicsWorld, QueriesRejectBadSizesWithAnError)
 {
-    Scene s;
+    QueryScene s;
     LogCapture log;
     EXPECT_TRUE(s.world.OverlapSphere(glm::vec3(0.0f), -1.0f, LayerMask::kAll, true).empty());
     EXPECT_TRUE(log.Contains("OverlapSphere"));

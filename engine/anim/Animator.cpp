@@ -1,0 +1,270 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace engine
+{
+namespace
+{
+AnimationSystem* System()
+{
+    return Engine::Exists() ? Engine::Get().GetSystem<AnimationSystem>() : nullptr;
+}
+} // namespace
+
+void Animator::Reflect(TypeBuilder<Animator>& t)
+{
+    t.Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Field("applyRootMotion", &Animator::applyRootMotion)
+        .Field("figureScale", &Animator::figureScale)
+        .Field("limbScale", &Animator::limbScale);
+}
+
+void Animator::Awake()
+{
+    SyncController();
+}
+
+void Animator::OnEnable()
+{
+    if (AnimationSystem* system = System(); system != nullptr && !isRegistered)
+    {
+        system->Register(*this);
+        isRegistered = true;
+    }
+}
+
+void Animator::OnDisable()
+{
+    if (AnimationSystem* system = System(); system != nullptr && isRegistered)
+    {
+        system->Unregister(*this);
+    }
+    isRegistered = false;
+}
+
+void Animator::OnDestroy()
+{
+    OnDisable();
+}
+
+void Animator::SyncController()
+{
+    if (controller == loadedName)
+    {
+        return;
+    }
+    loadedName = controller;
+    std::shared_ptr<const AnimatorController> definition;
+    if (!controller.empty())
+    {
+        if (AnimationSystem* system = System())
+        {
+            definition = system->LoadController(controller);
+        }
+        else
+        {
+            // A bare engine without the animation system still plays, uncached.
+            const std::string root = Engine::Exists() ? Engine::Get().assets().ContentRoot() : std::string();
+            definition = AnimatorController::LoadFile(root + "/anim/" + controller + ".json").controller;
+        }
+    }
+    StartRuntime(std::move(definition));
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> definition)
+{
+    loadedName = controller;
+    StartRuntime(std::move(definition));
+}
+
+void Animator::StartRuntime(std::shared_ptr<const AnimatorController> definition)
+{
+    lastStep = nullptr;
+    runtime = definition ? std::make_unique<AnimatorRuntime>(std::move(definition)) : nullptr;
+    UpdatePose();
+}
+
+bool Animator::SetTrigger(std::string_view name)
+{
+    SyncController();
+    return runtime && runtime->SetTrigger(name);
+}
+
+bool Animator::ResetTrigger(std::string_view name)
+{
+    SyncController();
+    return runtime && runtime->ResetTrigger(name);
+}
+
+bool Animator::SetBool(std::string_view name, bool value)
+{
+    SyncController();
+    return runtime && runtime->SetBool(name, value);
+}
+
+bool Animator::SetFloat(std::string_view name, float value)
+{
+    SyncController();
+    return runtime && runtime->SetFloat(name, value);
+}
+
+bool Animator::GetBool(std::string_view name) const
+{
+    return runtime && runtime->GetBool(name);
+}
+
+float Animator::GetFloat(std::string_view name) const
+{
+    return runtime ? runtime->GetFloat(name) : 0.0f;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const
+{
+    return runtime && runtime->IsTriggerSet(name);
+}
+
+bool Animator::Play(std::string_view stateName, float normalizedTime)
+{
+    SyncController();
+    if (!runtime || !runtime->Play(stateName, normalizedTime))
+    {
+        return false;
+    }
+    UpdatePose();
+    return true;
+}
+
+std::string_view Animator::CurrentStateName() const
+{
+    return runtime ? runtime->CurrentStateName() : std::string_view();
+}
+
+bool Animator::IsInState(std::string_view stateName) const
+{
+    return runtime && runtime->IsInState(stateName);
+}
+
+float Animator::NormalizedTime() const
+{
+    return runtime ? runtime->NormalizedTime() : 0.0f;
+}
+
+bool Animator::IsInTransition() const
+{
+    return runtime && runtime->IsInTransition();
+}
+
+const AnimatorController* Animator::Controller() const
+{
+    return runtime ? &runtime->Controller() : nullptr;
+}
+
+const AnimatorStep* Animator::Advance(float dt)
+{
+    SyncController();
+    if (!runtime)
+    {
+        lastStep = nullptr;
+        return nullptr;
+    }
+    lastStep = &runtime->Advance(std::max(dt * speed, 0.0f));
+    UpdatePose();
+    ApplyRootMotion(lastStep->rootMotion);
+    MoveJointAttachments();
+    return lastStep;
+}
+
+void Animator::UpdatePose()
+{
+    pose = runtime ? runtime->SamplePose() : Pose::Rest();
+    if (applyRootMotion)
+    {
+        // The object carries the horizontal travel; showing it in the pose as well would move the figure twice.
+        pose.rootOffset.x = 0.0f;
+        pose.rootOffset.z = 0.0f;
+    }
+}
+
+void Animator::ApplyRootMotion(const glm::vec3& rootMotion)
+{
+    if (!applyRootMotion)
+    {
+        return;
+    }
+    const glm::vec3 horizontal(rootMotion.x, 0.0f, rootMotion.z);
+    if (horizontal == glm::vec3(0.0f))
+    {
+        return;
+    }
+    // Clip offsets are in model space at figure scale 1; the local position lives in the parent's space.
+    Transform& t = *transform();
+    t.localPosition += t.localRotation * (t.localScale * (horizontal * figureScale));
+}
+
+void Animator::MoveJointAttachments()
+{
+    const std::vector<Transform*>& children = transform()->Children();
+    if (children.empty())
+    {
+        return;
+    }
+    std::optional<SkeletonWorld> joints;
+    for (Transform* child : children)
+    {
+        const std::optional<Joint> joint = FindJoint(child->gameObject()->name);
+        if (!joint)
+        {
+            continue;
+        }
+        if (!joints)
+        {
+            joints = ModelJoints();
+        }
+        const glm::mat4& m = joints->Transform(*joint);
+        child->localPosition = joints->Position(*joint);
+        child->localRotation = glm::normalize(glm::quat_cast(glm::mat3(m)));
+    }
+}
+
+const Skeleton& Animator::GetSkeleton() const
+{
+    if (!skeleton || skeleton->Scale() != figureScale || skeleton->LimbScale() != limbScale)
+    {
+        skeleton.emplace(figureScale, limbScale);
+    }
+    return *skeleton;
+}
+
+SkeletonWorld Animator::ModelJoints() const
+{
+    return GetSkeleton().ComputeWorld(pose);
+}
+
+std::array<Vector3, JointCount> Animator::JointWorldPositions() const
+{
+    const SkeletonWorld model = ModelJoints();
+    const Matrix4 toWorld = transform()->localToWorldMatrix();
+    std::array<Vector3, JointCount> world;
+    for (std::size_t i = 0; i < world.size(); ++i)
+    {
+        world[i] = Vector3(toWorld * Vector4(model.positions[i], 1.0f));
+    }
+    return world;
+}
+
+Vector3 Animator::JointWorldPosition(Joint joint) const
+{
+    return transform()->TransformPoint(ModelJoints().Position(joint));
+}
+
+INK_REGISTER_COMPONENT(Animator)
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <cmath>
+
+namespace engine
+{
+
+INK_REGISTER_COMPONENT(CapsuleCollider)
+
+ShapeDef CapsuleCollider::Shape(const Vector3& scale) const
+{
+    ShapeDef shape;
+    shape.type = ShapeType::Capsule;
+    shape.radius = radius * std::max(std::abs(scale.x), std::abs(scale.z));
+    shape.height = height * std::abs(scale.y);
+    shape.center = center * scale;
+    return shape;
+}
+
+void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t)
+{
+    ReflectCollider(t);
+    t.Field("radius", &CapsuleCollider::radius);
+    t.Field("height", &CapsuleCollider::height);
+}
+
+} // namespace engine

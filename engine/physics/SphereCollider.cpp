@@ -1,0 +1,25 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <cmath>
+
+namespace engine
+{
+
+INK_REGISTER_COMPONENT(SphereCollider)
+
+ShapeDef SphereCollider::Shape(const Vector3& scale) const
+{
+    ShapeDef shape;
+    shape.type = ShapeType::Sphere;
+    shape.radius = radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    shape.center = center * scale;
+    return shape;
+}
+
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t)
+{
+    ReflectCollider(t);
+    t.Field("radius", &SphereCollider::radius);
+}
+
+} // namespace engine

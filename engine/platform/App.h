@@ -1,0 +1,55 @@
+#pragma once
+// The program's main loop. A windowed run opens the SDL window and its GL ES 3 context, gives the render
+// system a GL renderer and the audio system the sound device, and runs engine frames at the display's rate
+// (or the --fps cap) until the window closes or the game quits. A headless run has no window, renderer or
+// sound device and advances the engine's virtual clock. main builds one App from the command line.
+
+#include "engine/platform/CommandLine.h"
+
+#include <memory>
+#include <string>
+
+namespace engine
+{
+
+class Engine;
+class GlWindow;
+class PrefsStore;
+
+class App
+{
+public:
+    /// Exit statuses of Run.
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailure = 1; ///< something broke while running (profile, renderer, screenshot)
+    static constexpr int kExitRefused = 2; ///< the run cannot start as asked (no display, unknown scene)
+
+    /// `defaultContentDir` is used when the options name none.
+    App(LaunchOptions options, std::string defaultContentDir);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// Runs to the end and returns the exit status; every failure is one line on stderr.
+    int Run();
+
+private:
+    int Start();
+    int RunHeadless();
+    int RunWindowed();
+    /// Gives the render system a GL renderer on the current context and the audio system the sound device.
+    bool HandDevicesToSystems();
+    /// The windowed frame loop, from loading the first scene to the end of the run.
+    int RunFrames(GlWindow& window);
+    /// Loads the first scene once the systems have their devices; false after printing why it cannot.
+    bool LoadFirstScene();
+    [[nodiscard]] bool IsRunOver(int framesDone, double secondsDone) const;
+
+    LaunchOptions options;
+    std::string contentDir;
+    std::string sceneName;
+    std::unique_ptr<PrefsStore> profile;
+    std::unique_ptr<Engine> engine;
+};
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/render/SpriteCache.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+#include <utility>
+
+// Static functions keep this copy of the decoder private to the render module.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WARNINGS
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine
+{
+
+SpriteCache::SpriteCache(std::string folderPath) : folder(std::move(folderPath)) {}
+
+bool SpriteCache::IsSafeName(std::string_view name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+    {
+        return false;
+    }
+    // Reject ".." as any path segment; sub-folders ("ui/button") are fine.
+    std::size_t start = 0;
+    while (start <= name.size())
+    {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.substr(start, end - start) == "..")
+        {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+SpriteCache::Entry SpriteCache::Load(Renderer& renderer, const std::string& name) const
+{
+    if (!IsSafeName(name))
+    {
+        Log::Warning("render", "sprite name '" + name + "' leaves the sprite folder; drawing a plain quad");
+        return {};
+    }
+    const std::string path = folder + "/" + name + ".png";
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr)
+    {
+        Log::Warning("render", "sprite '" + name + "' could not be loaded from " + path + " (" +
+                                   stbi_failure_reason() + "); drawing a plain quad");
+        return {};
+    }
+    Entry entry;
+    entry.texture = renderer.CreateTexture(width, height, pixels);
+    entry.size = entry.texture != kNoTexture ? glm::ivec2(width, height) : glm::ivec2(0);
+    stbi_image_free(pixels);
+    if (entry.texture == kNoTexture)
+    {
+        Log::Warning("render", "sprite '" + name + "' (" + path + ") could not be made into a texture");
+    }
+    return entry;
+}
+
+TextureId SpriteCache::Get(Renderer& renderer, std::string_view name)
+{
+    if (name.empty())
+    {
+        return kNoTexture;
+    }
+    if (const auto it = entries.find(name); it != entries.end())
+    {
+        return it->second.texture;
+    }
+    std::string key(name);
+    const Entry entry = Load(renderer, key);
+    entries.emplace(std::move(key), entry);
+    return entry.texture;
+}
+
+glm::ivec2 SpriteCache::Size(std::string_view name) const
+{
+    const auto it = entries.find(name);
+    return it != entries.end() ? it->second.size : glm::ivec2(0);
+}
+
+void SpriteCache::Clear(Renderer& renderer)
+{
+    for (const auto& [name, entry] : entries)
+    {
+        if (entry.texture != kNoTexture)
+        {
+            renderer.DestroyTexture(entry.texture);
+        }
+    }
+    entries.clear();
+}
+
+} // namespace engine

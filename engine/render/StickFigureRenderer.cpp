@@ -1,0 +1,85 @@
+#include "engine/render/StickFigureRenderer.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+
+namespace engine
+{
+
+void StickFigureRenderer::Reflect(TypeBuilder<StickFigureRenderer>& t)
+{
+    t.Field("color", &StickFigureRenderer::color)
+        .Field("limbRadius", &StickFigureRenderer::limbRadius)
+        .Field("headRadius", &StickFigureRenderer::headRadius)
+        .Field("outline", &StickFigureRenderer::outline)
+        .Field("skeletonScale", &StickFigureRenderer::skeletonScale)
+        .Field("limbScale", &StickFigureRenderer::limbScale);
+}
+
+const std::vector<std::pair<int, int>>& StickFigureRenderer::Bones()
+{
+    static const std::vector<std::pair<int, int>> bones = []
+    {
+        std::vector<std::pair<int, int>> list;
+        for (int joint = 0; joint < JointCount; ++joint)
+        {
+            if (const int parent = JointParents[static_cast<std::size_t>(joint)]; parent >= 0)
+            {
+                list.emplace_back(parent, joint);
+            }
+        }
+        return list;
+    }();
+    return bones;
+}
+
+const Skeleton& StickFigureRenderer::FallbackSkeleton() const
+{
+    if (!skeleton || skeleton->Scale() != skeletonScale || skeleton->LimbScale() != limbScale)
+    {
+        skeleton.emplace(skeletonScale, limbScale);
+    }
+    return *skeleton;
+}
+
+Animator* StickFigureRenderer::DrivingAnimator() const
+{
+    Animator* animator = GetComponentInChildren<Animator>();
+    return animator != nullptr && animator->HasController() ? animator : nullptr;
+}
+
+std::array<Vector3, JointCount> StickFigureRenderer::JointWorldPositions() const
+{
+    if (const Animator* animator = DrivingAnimator())
+    {
+        return animator->JointWorldPositions();
+    }
+    const SkeletonWorld model = FallbackSkeleton().ComputeWorld(ownPose);
+    const Matrix4 toWorld = transform()->localToWorldMatrix();
+    std::array<Vector3, JointCount> world;
+    for (std::size_t i = 0; i < world.size(); ++i)
+    {
+        world[i] = Vector3(toWorld * Vector4(model.positions[i], 1.0f));
+    }
+    return world;
+}
+
+void StickFigureRenderer::Draw(DrawContext& context)
+{
+    const Animator* animator = DrivingAnimator();
+    const std::array<Vector3, JointCount> joints =
+        animator != nullptr ? animator->JointWorldPositions() : JointWorldPositions();
+    jointScratch.assign(joints.begin(), joints.end());
+    // Radii follow the figure's height scale, so a figure scaled up keeps its proportions.
+    const float scale = animator != nullptr ? std::abs(animator->transform()->lossyScale().y) * animator->figureScale
+                                            : std::abs(transform()->lossyScale().y) * skeletonScale;
+    context.renderer.DrawStickFigure(jointScratch, Bones(), JointIndex(Joint::Head),
+                                     {color.r, color.g, color.b, color.a}, limbRadius * scale, headRadius * scale,
+                                     outline);
+}
+
+INK_REGISTER_COMPONENT(StickFigureRenderer)
+
+} // namespace engine

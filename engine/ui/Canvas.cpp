@@ -1,0 +1,56 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+INK_REGISTER_COMPONENT(Canvas)
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t)
+{
+    t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void Canvas::Awake()
+{
+    RectTransform::Ensure(*gameObject());
+}
+
+float Canvas::scaleFactor() const
+{
+    const float refWidth = referenceResolution.x > 0.0f ? referenceResolution.x : kReferenceWidth;
+    const float refHeight = referenceResolution.y > 0.0f ? referenceResolution.y : kReferenceHeight;
+    const float widthLog = std::log2(static_cast<float>(Screen::width()) / refWidth);
+    const float heightLog = std::log2(static_cast<float>(Screen::height()) / refHeight);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(widthLog + (heightLog - widthLog) * match);
+}
+
+RectTransform::Layout Canvas::ScreenLayout() const
+{
+    RectTransform::Layout layout;
+    layout.max = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    layout.scale = Vector2(scaleFactor());
+    return layout;
+}
+
+bool Canvas::isRootCanvas() const
+{
+    for (Transform* t = transform()->parent(); t != nullptr; t = t->parent())
+    {
+        if (t->gameObject()->GetComponent<Canvas>() != nullptr)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#include "CoreTestKit.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using coretest::CoreFixture;
+
+namespace
+{
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
+}
+
+/// Same rotation (q and -q are one rotation).
+void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected, const char* what)
+{
+    EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, kTolerance) << what;
+}
+
+struct TransformMaths : CoreFixture
+{
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        parent = Create("Parent");
+        child = Create("Child", parent);
+        Transform& p = parent->transform();
+        p.localPosition = {1.0f, 2.0f, 3.0f};
+        p.localRotation = Quat::Euler(10.0f, 40.0f, 25.0f);
+        p.localScale = {2.0f, 0.5f, 3.0f};
+    }
+};
+} // namespace
+
+TEST_F(TransformMaths, WorldPositionRoundTripsThroughRotatedNonUniformParent)
+{
+    Transform& c = child->transform();
+    const Vector3 points[] = {{0.0f, 0.0f, 0.0f}, {5.0f, -2.0f, 7.5f}, {-3.0f, 4.0f, 0.25f}};
+    for (const Vector3& world : points)
+    {
+        c.SetPosition(world);
+        ExpectNear(c.position(), world, "position after SetPosition");
+        ExpectNear(parent->transform().TransformPoint(c.localPosition), world, "parent maps local to world");
+        ExpectNear(parent->transform().InverseTransformPoint(world), c.localPosition, "and back");
+    }
+    // Local offsets are scaled per axis, then rotated, then moved.
+    c.localPosition = {1.0f, 0.0f, 0.0f};
+    const Transform& p = parent->transform();
+    ExpectNear(c.position(), p.localPosition + p.localRotation * Vector3(2.0f, 0.0f, 0.0f), "scaled offset");
+}
+
+TEST_F(TransformMaths, WorldRotationRoundTripsAndAxesFollowIt)
+{
+    Transform& c = child->transform();
+    const Quaternion world = Quat::Euler(-30.0f, 120.0f, 5.0f);
+    c.SetRotation(world);
+    ExpectSameRotation(c.rotation(), world, "rotation after SetRotation");
+    ExpectSameRotation(parent->transform().rotation() * c.localRotation, world, "parent times local");
+    ExpectNear(c.forward(), world * Vector3(0, 0, 1), "forward is +Z");
+    ExpectNear(c.right(), world * Vector3(1, 0, 0), "right is +X");
+    ExpectNear(c.up(), world * Vector3(0, 1, 0), "up is +Y");
+    EXPECT_NEAR(glm::dot(c.forward(), c.right()), 0.0f, kTolerance);
+    ExpectNear(glm::cross(c.up(), c.forward()), c.right(), "left-handed basis: up x forward = right");
+    ExpectNear(c.InverseTransformDirection(c.TransformDirection({0.3f, -1.0f, 2.0f})), {0.3f, -1.0f, 2.0f},
+               "direction round trip");
+}
+
+TEST_F(TransformMaths, SetParentKeepsWorldPoseUnlessAskedNotTo)
+{
+    GameObject* mover = Create("Mover");
+    Transform& m = mover->transform();
+    m.localPosition = {4.0f, -1.0f, 2.0f};
+    m.localRotation = Quat::Euler(0.0f, 30.0f, 0.0f);
+    m.localScale = {1.0f, 2.0f, 1.0f};
+    const Vector3 worldPos = m.position();
+    const Quaternion worldRot = m.rotation();
+
+    // An axis-aligned parent scale keeps the world scale exactly representable.
+    GameObject* holder = Create("Holder");
+    holder->transform().localPosition = {-2.0f, 5.0f, 1.0f};
+    holder->transform().localRotation = Quat::Euler(0.0f, 90.0f, 0.0f);
+    holder->transform().localScale = {2.0f, 2.0f, 2.0f};
+
+    m.SetParent(&holder->transform());
+    ExpectNear(m.position(), worldPos, "world position kept");
+    ExpectSameRotation(m.rotation(), worldRot, "world rotation kept");
+    ExpectNear(m.lossyScale(), {1.0f, 2.0f, 1.0f}, "world scale kept");
+    ExpectNear(m.localScale, {0.5f, 1.0f, 0.5f}, "local scale divided by the parent's");
+
+    const Vector3 local = m.localPosition;
+    m.SetParent(&child->transform(), false);
+    ExpectNear(m.localPosition, local, "local position kept without worldPositionStays");
+    EXPECT_EQ(m.parent(), &child->transform());
+    EXPECT_EQ(holder->transform().childCount(), 0);
+}
+
+TEST_F(TransformMaths, SetParentRefusesCycles)
+{
+    GameObject* grandChild = Create("GrandChild", child);
+    parent->transform().SetParent(&grandChild->transform());
+    EXPECT_EQ(parent->transform().parent(), nullptr);
+    parent->transform().SetParent(&parent->transform());
+    EXPECT_EQ(parent->transform().parent(), nullptr);
+    EXPECT_EQ(grandChild->transform().root(), &parent->transform());
+}
+
+TEST_F(TransformMaths, FindWalksChildNamesAndLookAtFaces)
+{
+    GameObject* hand = Create("Hand_R", child);
+    EXPECT_EQ(parent->transform().Find("Child/Hand_R"), &hand->transform());
+    EXPECT_EQ(parent->transform().Find("Child/Nope"), nullptr);
+    EXPECT_EQ(engine->ActiveScene().Find("Parent/Child/Hand_R"), hand);
+
+    GameObject* eye = Create("Eye");
+    eye->transform().localPosition = {1.0f, 1.0f, 1.0f};
+    eye->transform().LookAt(Vector3(1.0f, 1.0f, -4.0f));
+    ExpectNear(eye->transform().forward(), {0.0f, 0.0f, -1.0f}, "looks at the point");
+    ExpectNear(eye->transform().up(), {0.0f, 1.0f, 0.0f}, "keeps world up");
+}

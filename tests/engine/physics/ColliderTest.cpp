@@ -1,0 +1,141 @@
+#include "engine/physics/Collider.h"
+
+#include "PhysicsFixture.h"
+
+namespace engine
+{
+namespace
+{
+using ColliderTest = PhysicsFixture;
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+} // namespace
+
+TEST_F(ColliderTest, BoundsAreTheWorldBoxAroundTheShape)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<Collider*(GameObject&)> make;
+        Vector3 position;
+        Vector3 eulerDegrees;
+        Vector3 scale;
+        Vector3 center;
+        Vector3 extents;
+    };
+    const Case cases[] = {
+        {"standing fighter capsule",
+         [](GameObject& go)
+         {
+             auto* c = go.AddComponent<CapsuleCollider>();
+             c->radius = 0.3f;
+             c->height = 1.8f;
+             c->center = {0.0f, 0.9f, 0.0f};
+             return c;
+         },
+         {1.0f, 0.0f, 2.0f}, Vector3(0.0f), Vector3(1.0f), {1.0f, 0.9f, 2.0f}, {0.3f, 0.9f, 0.3f}},
+        {"capsule laid along X",
+         [](GameObject& go)
+         {
+             auto* c = go.AddComponent<CapsuleCollider>();
+             c->radius = 0.3f;
+             c->height = 1.8f;
+             return c;
+         },
+         Vector3(0.0f), {0.0f, 0.0f, 90.0f}, Vector3(1.0f), Vector3(0.0f), {0.9f, 0.3f, 0.3f}},
+        {"box turned a quarter about Y",
+         [](GameObject& go)
+         {
+             auto* c = go.AddComponent<BoxCollider>();
+             c->size = {4.0f, 1.0f, 2.0f};
+             c->center = {1.0f, 0.0f, 0.0f};
+             return c;
+         },
+         Vector3(0.0f), {0.0f, 90.0f, 0.0f}, Vector3(1.0f), {0.0f, 0.0f, -1.0f}, {1.0f, 0.5f, 2.0f}},
+        {"scaled box",
+         [](GameObject& go)
+         {
+             auto* c = go.AddComponent<BoxCollider>();
+             c->center = {0.0f, 0.5f, 0.0f};
+             return c;
+         },
+         Vector3(0.0f), Vector3(0.0f), {2.0f, 3.0f, 1.0f}, {0.0f, 1.5f, 0.0f}, {1.0f, 1.5f, 0.5f}},
+        {"sphere grows with its largest scale",
+         [](GameObject& go)
+         {
+             auto* c = go.AddComponent<SphereCollider>();
+             c->radius = 0.5f;
+             return c;
+         },
+         {0.0f, 3.0f, 0.0f}, Vector3(0.0f), {1.0f, 2.0f, 1.0f}, {0.0f, 3.0f, 0.0f}, Vector3(1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject* go = engine.CreateGameObject(c.what);
+        go->transform().SetPosition(c.position);
+        go->transform().SetEulerAngles(c.eulerDegrees);
+        go->transform().localScale = c.scale;
+        const Collider* collider = c.make(*go);
+        ExpectNear(collider->bounds().center, c.center, std::string(c.what) + ": center");
+        ExpectNear(collider->bounds().extents, c.extents, std::string(c.what) + ": extents");
+        // The body is built from the same shape: a probe just inside the bounds' top face finds it, one
+        // just above does not (every case's top face is flat or a cap tip on the axis).
+        Physics::SyncTransforms();
+        const Vector3 top = collider->bounds().center + Vector3(0.0f, collider->bounds().extents.y, 0.0f);
+        EXPECT_EQ(Physics::OverlapSphere(top - Vector3(0.0f, 0.02f, 0.0f), 0.01f).size(), 1u) << c.what;
+        EXPECT_TRUE(Physics::OverlapSphere(top + Vector3(0.0f, 0.02f, 0.0f), 0.01f).empty()) << c.what;
+        engine.DestroyImmediate(go);
+    }
+}
+
+TEST_F(ColliderTest, AttachedRigidbodyIsTheNearestEnabledOneAbove)
+{
+    GameObject* root = engine.CreateGameObject("Root");
+    auto* rootBody = root->AddComponent<Rigidbody>();
+    auto* rootShape = root->AddComponent<CapsuleCollider>();
+    GameObject* hand = engine.CreateGameObject("Hand", &root->transform());
+    auto* handBox = hand->AddComponent<BoxCollider>();
+    GameObject* ball = engine.CreateGameObject("Ball", &hand->transform());
+    auto* ballBody = ball->AddComponent<Rigidbody>();
+    auto* ballShape = ball->AddComponent<SphereCollider>();
+    auto* wall = Block("Wall", {5.0f, 0.0f, 0.0f}, Vector3(1.0f))->GetComponent<BoxCollider>();
+
+    EXPECT_EQ(rootShape->attachedRigidbody(), rootBody);
+    EXPECT_EQ(handBox->attachedRigidbody(), rootBody) << "a child's collider belongs to the body above it";
+    EXPECT_EQ(ballShape->attachedRigidbody(), ballBody) << "unless it has a nearer one";
+    EXPECT_EQ(wall->attachedRigidbody(), nullptr);
+    ballBody->SetEnabled(false);
+    EXPECT_EQ(ballShape->attachedRigidbody(), rootBody);
+}
+
+TEST_F(ColliderTest, FieldsChangedAtRunTimeApplyAtTheNextStep)
+{
+    Floor();
+    GameObject* crate = Block("Crate", {0.0f, 0.5f, 0.0f}, Vector3(1.0f), Layers::NameToLayer("DestroyableObject"));
+    auto* box = crate->GetComponent<BoxCollider>();
+    const int destroyable = LayerMask::GetMask("DestroyableObject");
+    const int enemy = LayerMask::GetMask("Enemy");
+
+    box->size = Vector3(3.0f);
+    crate->SetLayer(Layers::NameToLayer("Enemy"));
+    Steps(1);
+    EXPECT_EQ(Physics::OverlapSphere({1.3f, 0.5f, 0.0f}, 0.1f, enemy).size(), 1u) << "grown and moved to Enemy";
+    EXPECT_TRUE(Physics::OverlapSphere({1.3f, 0.5f, 0.0f}, 0.1f, destroyable).empty());
+
+    // A solid box turned trigger stops holding up what rests on it, and reports it instead.
+    GameObject* hero = Fighter("Hero", {0.0f, 2.0f, 0.0f});
+    crate->AddComponent<ContactProbe>();
+    Steps(60);
+    EXPECT_NEAR(hero->transform().position().y, 2.0f, 0.02f) << "standing on the crate";
+    box->isTrigger = true;
+    Steps(60);
+    EXPECT_NEAR(hero->transform().position().y, 0.0f, 0.02f) << "fell through onto the floor";
+    EXPECT_EQ(crate->GetComponent<ContactProbe>()->Count("TriggerEnter:Hero"), 1);
+}
+
+} // namespace engine
