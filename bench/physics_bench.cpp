@@ -4,9 +4,20 @@
 // once through PhysicsWorld and once written straight against Bullet, so the layer's cost is a ratio read
 // from one run. Counters: peak_bytes is the most heap (ours and Bullet's) alive at once above the level
 // before the scene was built; pairs is the number of touching pairs after the last step.
+//
+// BM_FighterFrame is the same brawl one level up, as the game runs it: a headless engine, fighters built
+// from Rigidbody + CapsuleCollider components with a trigger hit box on a child, each one steering and
+// making the game's per-step probes (ground capsule, wall sphere, hit box) in FixedUpdate. One iteration
+// is one frame of exactly one physics step: sync, simulate, write back, events.
 
+#include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -420,6 +431,112 @@ void BM_CrowdStep_Bullet(benchmark::State& state)
 BENCHMARK(BM_CrowdStep_Ours)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdStep_Bullet)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 } // namespace
+
+// ---- the same brawl through the components ----
+namespace bench
+{
+std::atomic<long long> probeHits{0};
+
+// What a fighter's movement and combat code asks of the physics every step.
+class BenchFighter : public engine::Behaviour
+{
+    INK_COMPONENT(BenchFighter)
+public:
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Ref<engine::CapsuleCollider> capsule;
+    engine::Ref<engine::Transform> target;
+
+    void Start() override
+    {
+        rb = GetComponent<engine::Rigidbody>();
+        capsule = GetComponent<engine::CapsuleCollider>();
+    }
+
+    void FixedUpdate() override
+    {
+        const glm::vec3 at = transform()->position();
+        const glm::vec3 toward = target ? target->position() : glm::vec3(0.0f);
+        const int ground = engine::LayerMask::GetMask("Environment");
+        const int hittable = engine::LayerMask::GetMask("Player", "Enemy", "DestroyableObject");
+        const float radius = capsule->radius;
+        const bool isGrounded = engine::Physics::CheckCapsule(at + capsule->center,
+                                                              at + glm::vec3(0.0f, radius - 0.1f, 0.0f), radius, ground);
+        const glm::vec3 ahead = Steer(at, toward, 0.0f);
+        const glm::vec3 look = glm::length(ahead) > 0.0f ? glm::normalize(ahead) : glm::vec3(1.0f, 0.0f, 0.0f);
+        const bool isWall =
+            !engine::Physics::OverlapSphere(at + glm::vec3(0.0f, radius + 0.1f, 0.0f) + look * 0.5f, radius, ground)
+                 .empty();
+        const auto hits = engine::Physics::OverlapBox(at + glm::vec3(0.0f, 1.0f, 0.0f) + look * kProbeReach, kProbeHalf,
+                                                      engine::Quat::identity, hittable);
+        probeHits += static_cast<long long>(hits.size()) + (isGrounded ? 1 : 0) + (isWall ? 1 : 0);
+        const float fall = rb->velocity().y + engine::Physics::gravity().y * kStep;
+        rb->SetVelocity(isWall ? glm::vec3(0.0f, fall, 0.0f) : Steer(at, toward, fall));
+    }
+};
+INK_REGISTER_COMPONENT(BenchFighter)
+
+engine::GameObject* MakeFighter(engine::Engine& e, const std::string& name, const glm::vec3& feet, int layer)
+{
+    engine::GameObject* go = e.CreateGameObject(name);
+    go->SetLayer(layer);
+    go->transform().SetPosition(feet);
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->mass = kFighterMass;
+    rb->freezeRotation = true;
+    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = kFighterRadius;
+    capsule->height = kFighterHeight;
+    capsule->center = {0.0f, kFighterHeight * 0.5f, 0.0f};
+    capsule->material.friction = 0.0f;
+    engine::GameObject* hitBox = e.CreateGameObject("HitBox", &go->transform());
+    hitBox->transform().localPosition = {0.0f, 1.2f, 0.5f};
+    auto* box = hitBox->AddComponent<engine::BoxCollider>();
+    box->size = glm::vec3(0.3f);
+    box->isTrigger = true;
+    return go;
+}
+
+void BM_FighterFrame(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const long long before = MarkHeap();
+    {
+        engine::Engine e({.contentRoot = INK_CONTENT_DIR, .seed = 1});
+        for (const Block& block : StaticBlocks())
+        {
+            engine::GameObject* go = e.CreateGameObject("Block");
+            go->SetLayer(kEnvironment);
+            go->transform().SetPosition(block.center);
+            go->AddComponent<engine::BoxCollider>()->size = block.half * 2.0f;
+        }
+        engine::GameObject* player = MakeFighter(e, "Player", {0.0f, 0.01f, -20.0f}, kPlayer);
+        for (int i = 0; i < count; ++i)
+        {
+            const glm::vec3 start = FighterStart(i, count);
+            engine::GameObject* go = MakeFighter(e, "Enemy", {start.x, 0.01f, start.z}, kEnemy);
+            go->AddComponent<BenchFighter>()->target = &player->transform();
+        }
+        int step = 0;
+        const auto frame = [&]
+        {
+            auto* rb = player->GetComponent<engine::Rigidbody>();
+            rb->SetVelocity(PlayerVelocity(step++) + glm::vec3(0.0f, rb->velocity().y, 0.0f));
+            e.Frame(kStep);
+        };
+        for (int i = 0; i < kWarmUpSteps; ++i)
+        {
+            frame();
+        }
+        for (auto _ : state)
+        {
+            frame();
+        }
+        benchmark::DoNotOptimize(probeHits.load());
+    }
+    state.counters["peak_bytes"] = static_cast<double>(peakBytes.load() - before);
+}
+BENCHMARK(BM_FighterFrame)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+} // namespace bench
 
 // The global replacements hand out malloc'd memory and give it back with free; GCC cannot see that the
 // pair matches once they are inlined into each other.

@@ -87,8 +87,8 @@ std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const 
     else
     {
         const std::string root = Engine::Exists() ? Engine::Get().assets().ContentRoot() : std::string();
-        loaded = AnimatorController::LoadFile((std::filesystem::path(root) / "anim" / (name + ".json")).string())
-                     .controller;
+        loaded =
+            AnimatorController::LoadFile((std::filesystem::path(root) / "anim" / (name + ".json")).string()).controller;
     }
     cache.emplace(name, loaded);
     return loaded;

@@ -179,11 +179,12 @@ std::pair<float, glm::vec3> ReadKey(const Json& value, const std::string& path, 
     const float time = ReadNumber(value[0], Index(path, 0));
     if (time < 0.0f || time > clipLength + KeyTimeSlackS)
     {
-        Fail(Index(path, 0), "time " + std::to_string(time) + " is outside the clip's 0.." + std::to_string(clipLength));
+        Fail(Index(path, 0),
+             "time " + std::to_string(time) + " is outside the clip's 0.." + std::to_string(clipLength));
     }
-    return {std::min(time, clipLength), glm::vec3(ReadNumber(value[1], Index(path, 1)),
-                                                  ReadNumber(value[2], Index(path, 2)),
-                                                  ReadNumber(value[3], Index(path, 3)))};
+    return {std::min(time, clipLength),
+            glm::vec3(ReadNumber(value[1], Index(path, 1)), ReadNumber(value[2], Index(path, 2)),
+                      ReadNumber(value[3], Index(path, 3)))};
 }
 } // namespace
 
@@ -251,8 +252,8 @@ private:
             const std::string name = ReadName(files[i], field);
             if (!IsSafeRelativePath(name))
             {
-                Fail(field, "clip files are named relative to the controller's folder, without \"..\": " +
-                                Quoted(name));
+                Fail(field,
+                     "clip files are named relative to the controller's folder, without \"..\": " + Quoted(name));
             }
             const std::string path = (baseFolder / name).string();
             const std::optional<std::string> text = ReadWholeFile(path);
@@ -456,8 +457,8 @@ private:
             }
             clip.events.push_back(std::move(event));
         }
-        std::stable_sort(clip.events.begin(), clip.events.end(), [](const ClipEvent& a, const ClipEvent& b)
-                         { return a.normalizedTime < b.normalizedTime; });
+        std::stable_sort(clip.events.begin(), clip.events.end(),
+                         [](const ClipEvent& a, const ClipEvent& b) { return a.normalizedTime < b.normalizedTime; });
     }
 
     void ReadStateHeader(const Json& item, const std::string& path)
@@ -597,7 +598,7 @@ private:
         const Json* greater = Optional(item, "greater");
         const Json* less = Optional(item, "less");
         // The form of the condition picks the parameter when a trigger shares its name with a value.
-        const AnimatorParameterType wanted = equals != nullptr ? AnimatorParameterType::Bool
+        const AnimatorParameterType wanted = equals != nullptr                         ? AnimatorParameterType::Bool
                                              : (greater != nullptr || less != nullptr) ? AnimatorParameterType::Float
                                                                                        : AnimatorParameterType::Trigger;
         AnimatorCondition condition;
@@ -632,7 +633,8 @@ private:
             {
                 Fail(path, "float " + Quoted(name) + " needs one of \"greater\" or \"less\"");
             }
-            condition.kind = greater != nullptr ? AnimatorConditionKind::FloatGreater : AnimatorConditionKind::FloatLess;
+            condition.kind =
+                greater != nullptr ? AnimatorConditionKind::FloatGreater : AnimatorConditionKind::FloatLess;
             condition.threshold = greater != nullptr ? ReadNumber(*greater, Join(path, "greater"))
                                                      : ReadNumber(*less, Join(path, "less"));
             break;

@@ -205,7 +205,8 @@ const AnimatorTransition* AnimatorRuntime::ChooseTransition() const
             return &transition;
         }
     }
-    for (const AnimatorTransition& transition : controller->States()[static_cast<std::size_t>(current.state)].transitions)
+    for (const AnimatorTransition& transition :
+         controller->States()[static_cast<std::size_t>(current.state)].transitions)
     {
         if (ConditionsHold(transition))
         {

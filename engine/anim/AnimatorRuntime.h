@@ -55,8 +55,8 @@ public:
 
     /// One animation step of `dt` seconds of game time. First at most one transition runs (any-state ones
     /// first, then the playing state's, each list in file order), using up the triggers it tests; then the
-    /// triggers the playing state drops are reset; then the playing state and a fading-out one move on. Events fire only from the playing state; the state being
-    /// faded out stays silent. The result is valid until the next call.
+    /// triggers the playing state drops are reset; then the playing state and a fading-out one move on. Events fire
+    /// only from the playing state; the state being faded out stays silent. The result is valid until the next call.
     const AnimatorStep& Advance(float dt);
 
     /// Switches to the named state at once (no cross-fade) at `normalizedTime`, restarting it when it is the

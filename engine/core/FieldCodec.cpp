@@ -198,13 +198,21 @@ GameObject* RefTargetObject(Component* c)
 {
     return c->gameObject();
 }
-bool ResolveRefTarget(GameObject* go, GameObject*& out, LoadContext&)
+bool ResolveRefTarget(GameObject* go, GameObject*& out, LoadContext& ctx, int index)
 {
+    if (index != 0)
+    {
+        return ctx.Fail("a reference to an object takes no component index");
+    }
     out = go;
     return true;
 }
-bool ResolveRefTarget(GameObject* go, Transform*& out, LoadContext&)
+bool ResolveRefTarget(GameObject* go, Transform*& out, LoadContext& ctx, int index)
 {
+    if (index != 0)
+    {
+        return ctx.Fail("a reference to a transform takes no component index");
+    }
     out = &go->transform();
     return true;
 }

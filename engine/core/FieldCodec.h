@@ -267,12 +267,18 @@ namespace detail
 GameObject* RefTargetObject(GameObject* go);
 GameObject* RefTargetObject(Transform* t);
 GameObject* RefTargetObject(Component* c);
-bool ResolveRefTarget(GameObject* go, GameObject*& out, LoadContext&);
-bool ResolveRefTarget(GameObject* go, Transform*& out, LoadContext&);
-template <class T> bool ResolveRefTarget(GameObject* go, T*& out, LoadContext& ctx);
+/// index picks among several components of the referenced type on one object (0: the first).
+bool ResolveRefTarget(GameObject* go, GameObject*& out, LoadContext& ctx, int index);
+bool ResolveRefTarget(GameObject* go, Transform*& out, LoadContext& ctx, int index);
+template <class T> bool ResolveRefTarget(GameObject* go, T*& out, LoadContext& ctx, int index);
+/// Position of a component among its object's components of type T (0 for objects and transforms).
+inline int RefTargetIndex(GameObject*) { return 0; }
+inline int RefTargetIndex(Transform*) { return 0; }
+template <class T> int RefTargetIndex(T* component);
 } // namespace detail
 
-/// {"ref": "path"} to an object (or its component of the field's type), null for none.
+/// {"ref": "path"} to an object (or its component of the field's type; "index": n picks the n-th of several),
+/// null for none.
 template <class T> struct FieldCodec<Ref<T>>
 {
     static bool Read(const Json& v, Ref<T>& out, LoadContext& ctx)
@@ -302,11 +308,21 @@ template <class T> struct FieldCodec<Ref<T>>
             return ctx.Fail("expected a reference {\"ref\": \"path\"} or null");
         }
         const std::string path = v["ref"].get<std::string>();
+        int index = 0;
+        if (v.contains("index"))
+        {
+            const Json& i = v["index"];
+            if (!i.is_number_integer() || i < 0 || i > 1000)
+            {
+                return ctx.Fail("expected a component index from 0");
+            }
+            index = i.get<int>();
+        }
         Ref<T>* target = &out;
         const std::string objectPath = ctx.objectPath;
         const std::string field = ctx.field;
         ctx.fixups.push_back(
-            [target, path, objectPath, field, claim, scope = ctx.scope](LoadContext& c)
+            [target, path, index, objectPath, field, claim, scope = ctx.scope](LoadContext& c)
             {
                 if (!c.IsLatestClaim(target, claim))
                 {
@@ -320,7 +336,7 @@ template <class T> struct FieldCodec<Ref<T>>
                     return c.Fail("reference to a missing object \"" + path + "\"");
                 }
                 T* resolved = nullptr;
-                if (!detail::ResolveRefTarget(go, resolved, c))
+                if (!detail::ResolveRefTarget(go, resolved, c, index))
                 {
                     return false;
                 }
@@ -338,7 +354,12 @@ template <class T> struct FieldCodec<Ref<T>>
         }
         if (auto path = ctx.RelativePath(detail::RefTargetObject(t)))
         {
-            return Json{{"ref", *path}};
+            Json ref{{"ref", *path}};
+            if (const int index = detail::RefTargetIndex(t); index > 0)
+            {
+                ref["index"] = index;
+            }
+            return ref;
         }
         ctx.externals.emplace_back(v);
         return Json{{"ext", ctx.externals.size() - 1}};

@@ -290,15 +290,30 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && requires(TypeBuilder
     static Json Write(const T& v, SaveContext& ctx) { return WriteStructFields(StructInfoOf<T>(), &v, ctx); }
 };
 
-template <class T> bool detail::ResolveRefTarget(GameObject* go, T*& out, LoadContext& ctx)
+template <class T> bool detail::ResolveRefTarget(GameObject* go, T*& out, LoadContext& ctx, int index)
 {
     static_assert(std::is_base_of_v<Component, T>, "references point at objects, transforms or components");
-    out = go->GetComponent<T>();
-    if (out == nullptr)
+    const std::vector<T*> all = go->GetComponents<T>();
+    if (index < 0 || static_cast<size_t>(index) >= all.size())
     {
-        return ctx.Fail("object \"" + go->Path() + "\" has no component of the referenced type");
+        return ctx.Fail("object \"" + go->Path() + "\" has no component" +
+                        (index == 0 ? std::string() : " number " + std::to_string(index)) + " of the referenced type");
     }
+    out = all[static_cast<size_t>(index)];
     return true;
+}
+
+template <class T> int detail::RefTargetIndex(T* component)
+{
+    const std::vector<T*> all = component->gameObject()->template GetComponents<T>();
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        if (all[i] == component)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
 }
 } // namespace engine
 

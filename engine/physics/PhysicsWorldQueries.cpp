@@ -4,6 +4,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
@@ -98,6 +99,27 @@ btQuaternion UnitOrIdentity(const glm::quat& q)
 
 bool PhysicsWorld::Impl::ShapesTouch(btCollisionObject& a, btCollisionObject& b)
 {
+    const btCollisionShape* shapeA = a.getCollisionShape();
+    const btCollisionShape* shapeB = b.getCollisionShape();
+    if (shapeA->isConvex() && shapeB->isConvex())
+    {
+        // Whether two convex shapes meet needs only GJK: the full contact test would also run EPA to find
+        // how deep they are, which queries and triggers never ask. Bullet's GJK works on the shapes without
+        // their margins, so they meet when the cores overlap or lie within the two margins of each other.
+        const auto* convexA = static_cast<const btConvexShape*>(shapeA);
+        const auto* convexB = static_cast<const btConvexShape*>(shapeB);
+        btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+        if (guess.fuzzyZero())
+        {
+            guess = btVector3(1.0f, 0.0f, 0.0f);
+        }
+        btGjkEpaSolver2::sResults result;
+        if (!btGjkEpaSolver2::Distance(convexA, a.getWorldTransform(), convexB, b.getWorldTransform(), guess, result))
+        {
+            return true;
+        }
+        return result.distance <= convexA->getMargin() + convexB->getMargin();
+    }
     TouchResult result;
     world->contactPairTest(&a, &b, result);
     return result.isTouching;

@@ -22,11 +22,11 @@ class Camera : public Behaviour
 {
     INK_COMPONENT(Camera)
 public:
-    float fieldOfView = 60.0f;   ///< vertical, degrees
-    float nearClipPlane = 0.1f;  ///< metres
-    float farClipPlane = 200.0f; ///< metres
+    float fieldOfView = 60.0f;                        ///< vertical, degrees
+    float nearClipPlane = 0.1f;                       ///< metres
+    float farClipPlane = 200.0f;                      ///< metres
     Color backgroundColor{0.62f, 0.78f, 0.92f, 1.0f}; ///< clears the screen before the scene is drawn
-    float depth = 0.0f;          ///< the enabled camera with the highest depth is the one drawn
+    float depth = 0.0f;                               ///< the enabled camera with the highest depth is the one drawn
     bool orthographic = false;
     float orthographicSize = 5.0f; ///< half the view's height in metres when orthographic
 

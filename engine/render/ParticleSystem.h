@@ -24,16 +24,16 @@ public:
     float lifetime = 0.5f;      ///< seconds each particle lives
     float startSpeedMin = 2.0f; ///< metres per second, picked uniformly per particle
     float startSpeedMax = 4.0f;
-    float spread = 180.0f;      ///< half-angle in degrees of the emission cone around the object's up (180: all ways)
-    float gravity = 0.0f;       ///< downward acceleration in metres per second squared
+    float spread = 180.0f; ///< half-angle in degrees of the emission cone around the object's up (180: all ways)
+    float gravity = 0.0f;  ///< downward acceleration in metres per second squared
     Color startColor{1.0f, 0.85f, 0.4f, 1.0f};
     Color endColor{1.0f, 0.4f, 0.1f, 0.0f};
-    float startSize = 0.15f;    ///< edge length in metres
+    float startSize = 0.15f; ///< edge length in metres
     float endSize = 0.05f;
-    bool additive = true;       ///< glowing sparks; off blends normally (dust)
-    bool playOnAwake = true;    ///< plays each time the object becomes active
-    float loopRate = 0.0f;      ///< particles per second emitted while playing; 0 for a single burst
-    int maxParticles = 256;     ///< emission beyond this many live particles is dropped
+    bool additive = true;    ///< glowing sparks; off blends normally (dust)
+    bool playOnAwake = true; ///< plays each time the object becomes active
+    float loopRate = 0.0f;   ///< particles per second emitted while playing; 0 for a single burst
+    int maxParticles = 256;  ///< emission beyond this many live particles is dropped
 
     struct Live
     {

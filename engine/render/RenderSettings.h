@@ -22,8 +22,8 @@ public:
 
     Color ambientColor = kDefaultAmbient;
     Color fogColor = kDefaultFog;
-    float fogStart = kDefaultFogStart; ///< metres from the camera where fog begins
-    float fogEnd = kDefaultFogEnd;     ///< metres from the camera where fog hides everything
+    float fogStart = kDefaultFogStart;          ///< metres from the camera where fog begins
+    float fogEnd = kDefaultFogEnd;              ///< metres from the camera where fog hides everything
     Color backgroundColor = kDefaultBackground; ///< the screen's colour when no camera is drawing
 
     static void Reflect(TypeBuilder<RenderSettings>& t);

@@ -153,7 +153,7 @@ void RenderSystem::OnRender()
     const Light* light = lights.empty() ? nullptr : lights.front();
 
     const glm::ivec2 size = ScreenSize();
-    const Color background = camera != nullptr ? camera->backgroundColor
+    const Color background = camera != nullptr     ? camera->backgroundColor
                              : settings != nullptr ? settings->backgroundColor
                                                    : RenderSettings::kDefaultBackground;
     r.BeginFrame(size.x, size.y, Rgba(background));

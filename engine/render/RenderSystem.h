@@ -1,8 +1,9 @@
 #pragma once
 // Draws the loaded scenes once per frame: picks the camera, light and scene settings, has every active
 // drawable (meshes, stick figures, blob shadows, particles) add itself, then adds the UI and submits the
-// frame (the UI comes from the UiSystem). Owns the Renderer (a headless one until the platform layer hands over a GL one) and the sprite
-// textures made on it. Installed into every Engine; reach it with Engine::Get().GetSystem<RenderSystem>().
+// frame (the UI comes from the UiSystem). Owns the Renderer (a headless one until the platform layer hands over a GL
+// one) and the sprite textures made on it. Installed into every Engine; reach it with
+// Engine::Get().GetSystem<RenderSystem>().
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"

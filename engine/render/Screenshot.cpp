@@ -12,9 +12,9 @@
 namespace engine
 {
 
-Image Screenshot::CaptureFramebuffer(int width, int height)
+PixelImage Screenshot::CaptureFramebuffer(int width, int height)
 {
-    Image image;
+    PixelImage image;
     if (width <= 0 || height <= 0)
     {
         return image;
@@ -49,7 +49,7 @@ Image Screenshot::CaptureFramebuffer(int width, int height)
     return image;
 }
 
-bool Screenshot::WritePng(const std::string& path, const Image& image, std::string* error)
+bool Screenshot::WritePng(const std::string& path, const PixelImage& image, std::string* error)
 {
     auto fail = [error](const std::string& message)
     {
@@ -83,7 +83,7 @@ bool Screenshot::WritePng(const std::string& path, const Image& image, std::stri
 
 bool Screenshot::Save(const std::string& path, int width, int height, std::string* error)
 {
-    const Image image = CaptureFramebuffer(width, height);
+    const PixelImage image = CaptureFramebuffer(width, height);
     if (image.rgba.empty())
     {
         if (error != nullptr)

@@ -10,8 +10,9 @@
 namespace engine
 {
 
-/// RGBA8 pixels, rows top first.
-struct Image
+/// RGBA8 pixels, rows top first. Named apart from the UI's Image component: two types of one name in one
+/// namespace would share their inline members at link time.
+struct PixelImage
 {
     int width = 0;
     int height = 0;
@@ -29,10 +30,10 @@ class Screenshot
 {
 public:
     /// Reads the default framebuffer of the current context (call before the swap). Empty on a GL error.
-    [[nodiscard]] static Image CaptureFramebuffer(int width, int height);
+    [[nodiscard]] static PixelImage CaptureFramebuffer(int width, int height);
     /// Writes the image as a PNG; false with `error` set when the path is empty, its folder does not exist
     /// or the write fails.
-    static bool WritePng(const std::string& path, const Image& image, std::string* error);
+    static bool WritePng(const std::string& path, const PixelImage& image, std::string* error);
     /// CaptureFramebuffer then WritePng.
     static bool Save(const std::string& path, int width, int height, std::string* error);
 };

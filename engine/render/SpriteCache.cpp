@@ -61,8 +61,8 @@ SpriteCache::Entry SpriteCache::Load(Renderer& renderer, const std::string& name
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (pixels == nullptr)
     {
-        Log::Warning("render", "sprite '" + name + "' could not be loaded from " + path + " (" +
-                                   stbi_failure_reason() + "); drawing a plain quad");
+        Log::Warning("render", "sprite '" + name + "' could not be loaded from " + path + " (" + stbi_failure_reason() +
+                                   "); drawing a plain quad");
         return {};
     }
     Entry entry;

@@ -2,7 +2,12 @@
 // The UI's part of the frame loop. The platform layer queues pointer samples, typed text and editing keys;
 // at the start of the next frame (OnInput) each pointer is routed to the topmost widget under it: canvases
 // by sortingOrder, then hierarchy order within a canvas (later siblings draw, and catch pointers, on top).
-// Every pointer id is tracked on its own, so one finger can drag a stick while another holds a button.
+// The topmost graphic with raycastTarget decides what a pointer is over, even when its widget is locked
+// (a disabled button does not let a press through to what lies below); each event then goes to the nearest
+// object from there up its parents whose components take that hook. Up and click go to the object that
+// got the press, a click only when the release is over it; drags start once the pointer has moved past
+// kDragThresholdPixels. Every pointer id is tracked on its own, so one finger can drag a stick while
+// another holds a button.
 // The renderer asks for the frame's UI as draw commands (CollectDrawCommands).
 
 #include "engine/core/Engine.h"

@@ -96,9 +96,8 @@ TEST_F(ParticleSystemTest, ParticlesLeaveAlongTheConeAndFall)
     dust->burstCount = 200;
     dust->Play();
     const auto& all = dust->Particles();
-    const bool goesBothWays =
-        std::any_of(all.begin(), all.end(), [](const auto& p) { return p.velocity.x > 0.5f; }) &&
-        std::any_of(all.begin(), all.end(), [](const auto& p) { return p.velocity.x < -0.5f; });
+    const bool goesBothWays = std::any_of(all.begin(), all.end(), [](const auto& p) { return p.velocity.x > 0.5f; }) &&
+                              std::any_of(all.begin(), all.end(), [](const auto& p) { return p.velocity.x < -0.5f; });
     EXPECT_TRUE(goesBothWays);
 }
 

@@ -114,10 +114,10 @@ protected:
         Find("Blue")->GetComponent<StickFigureRenderer>()->SetPose(raised);
     }
 
-    Image DrawFrame()
+    PixelImage DrawFrame()
     {
         engine.Step();
-        Image image = Screenshot::CaptureFramebuffer(kWidth, kHeight);
+        PixelImage image = Screenshot::CaptureFramebuffer(kWidth, kHeight);
         window->Swap();
         return image;
     }
@@ -136,7 +136,7 @@ TEST_P(RenderSceneSmoke, ArenaLandsWhereTheSceneDescribesIt)
 {
     const int level = GetParam();
     QualitySettings::SetQualityLevel(level);
-    const Image image = DrawFrame();
+    const PixelImage image = DrawFrame();
     ASSERT_EQ(image.width, kWidth);
     std::string error;
     EXPECT_TRUE(Screenshot::WritePng("render_scene_q" + std::to_string(level) + ".png", image, &error)) << error;

@@ -129,7 +129,7 @@ protected:
         renderer = std::make_unique<Renderer>(std::move(backend), std::move(atlas));
     }
 
-    Image DrawArena(int quality)
+    PixelImage DrawArena(int quality)
     {
         renderer->SetQuality(quality);
         renderer->BeginFrame(kWidth, kHeight, kSky);
@@ -169,7 +169,7 @@ protected:
         renderer->DrawUIText("Round 1 \xe2\x80\x94 Fight!", kTextRect, 40.0f, {1.0f, 1.0f, 1.0f, 1.0f}, options);
         renderer->DrawUIText("Crème brûlée ×3", {900.0f, 660.0f, 360.0f, 40.0f}, 22.0f, {0.1f, 0.1f, 0.12f, 1.0f});
         renderer->EndFrame();
-        Image image = Screenshot::CaptureFramebuffer(kWidth, kHeight);
+        PixelImage image = Screenshot::CaptureFramebuffer(kWidth, kHeight);
         window->Swap();
         return image;
     }
@@ -182,7 +182,7 @@ protected:
 TEST_P(RenderSmoke, ArenaLandsInTheExpectedScreenRegions)
 {
     const int quality = GetParam();
-    const Image image = DrawArena(quality);
+    const PixelImage image = DrawArena(quality);
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
     const std::string png = "render_smoke_q" + std::to_string(quality) + ".png";
@@ -251,7 +251,7 @@ TEST(RenderSmokeFader, FullFaderCoversSceneAndUi)
     renderer.DrawUIQuad({0.0f, 0.0f, 200.0f, 200.0f}, kBar);
     renderer.DrawFader(1.0f, {0.0f, 0.0f, 0.0f});
     renderer.EndFrame();
-    const Image image = Screenshot::CaptureFramebuffer(kWidth, kHeight);
+    const PixelImage image = Screenshot::CaptureFramebuffer(kWidth, kHeight);
     EXPECT_TRUE(IsNear(image.Pixel(100, 100), {0.0f, 0.0f, 0.0f, 1.0f}, 0.01f));
     EXPECT_TRUE(IsNear(image.Pixel(900, 500), {0.0f, 0.0f, 0.0f, 1.0f}, 0.01f));
 }

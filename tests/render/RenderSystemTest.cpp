@@ -28,13 +28,14 @@ constexpr int kFigureCapsules = JointCount;
 
 int CountMeshes(const FrameDrawList& frame, MeshKind kind)
 {
-    return static_cast<int>(std::count_if(frame.meshes.begin(), frame.meshes.end(),
-                                          [kind](const MeshDraw& d) { return d.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(frame.meshes.begin(), frame.meshes.end(), [kind](const MeshDraw& d) { return d.kind == kind; }));
 }
 
 bool HasMeshOfColour(const FrameDrawList& frame, const glm::vec4& colour)
 {
-    return std::any_of(frame.meshes.begin(), frame.meshes.end(), [&colour](const MeshDraw& d)
+    return std::any_of(frame.meshes.begin(), frame.meshes.end(),
+                       [&colour](const MeshDraw& d)
                        { return glm::all(glm::epsilonEqual(d.instance.colour, colour, 1e-4f)); });
 }
 
@@ -69,6 +70,7 @@ TEST_F(RenderSystemWalk, ArenaFrameHoldsEveryDrawOfTheScene)
     const FrameDrawList& frame = Frame();
     auto* camera = Find("Main Camera")->GetComponent<Camera>();
     EXPECT_EQ(Render().LastCamera(), camera);
+    EXPECT_EQ(Render().LastDrawableCount(), 7) << "floor, crate, two figures, two blobs, sparks";
     EXPECT_EQ(frame.clearColour, glm::vec4(0.62f, 0.80f, 0.95f, 1.0f)) << "a drawing camera clears with its own colour";
     EXPECT_EQ(CountMeshes(frame, MeshKind::Plane), 1) << "floor";
     EXPECT_EQ(CountMeshes(frame, MeshKind::Box), 1) << "crate";
@@ -85,11 +87,13 @@ TEST_F(RenderSystemWalk, ArenaFrameHoldsEveryDrawOfTheScene)
     EXPECT_EQ(frame.view, camera->ViewMatrix());
 
     // The crate's blob lies on the floor under its bounds (1.2 m box centred 0.6 m up).
-    const bool hasCrateShadow = std::any_of(frame.shadows.begin(), frame.shadows.end(), [](const MeshInstance& s)
-    {
-        const Vector3 at = Translation(s);
-        return std::abs(at.x - 3.4f) < 1e-4f && std::abs(at.z + 2.5f) < 1e-4f && std::abs(at.y) < 0.05f;
-    });
+    const bool hasCrateShadow =
+        std::any_of(frame.shadows.begin(), frame.shadows.end(),
+                    [](const MeshInstance& s)
+                    {
+                        const Vector3 at = Translation(s);
+                        return std::abs(at.x - 3.4f) < 1e-4f && std::abs(at.z + 2.5f) < 1e-4f && std::abs(at.y) < 0.05f;
+                    });
     EXPECT_TRUE(hasCrateShadow);
 }
 
@@ -170,6 +174,20 @@ TEST_F(RenderSystemWalk, CanvasWidgetsFormTheUiPassUnderTheOverlay)
     EXPECT_EQ(vertices.front().colour, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)) << "widgets first";
     EXPECT_EQ(vertices.front().position, glm::vec2(540.0f, 310.0f)) << "a centred 200x100 box on 1280x720";
     EXPECT_EQ(vertices.back().colour, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) << "the overlay on top";
+}
+
+TEST_F(RenderSystemWalk, FaderCoversTheWholeScreenUntilCleared)
+{
+    Render().SetScreenSize(800, 600);
+    Render().SetFader(0.5f, {0.0f, 0.0f, 0.0f});
+    engine.Step();
+    engine.Step();
+    ASSERT_EQ(Frame().uiVertices.size(), 6u) << "the fader stays on from frame to frame";
+    EXPECT_EQ(Frame().uiVertices[2].position, glm::vec2(800.0f, 600.0f));
+    EXPECT_EQ(Frame().uiVertices[0].colour, glm::vec4(0.0f, 0.0f, 0.0f, 0.5f));
+    Render().SetFader(0.0f, {0.0f, 0.0f, 0.0f});
+    engine.Step();
+    EXPECT_TRUE(Frame().uiVertices.empty());
 }
 
 TEST_F(RenderSystemWalk, ActiveSceneSettingsWinOverPersistentOnes)
@@ -295,7 +313,8 @@ TEST_F(RenderSystemWalk, HeadlessScreenshotReportsThatNothingWasDrawn)
 
 TEST_F(RenderSystemWalk, UnknownMeshKindFailsTheLoadNamingTheField)
 {
-    const Json doc = Json::parse(R"({"objects":[{"name":"Prop","components":[{"type":"MeshRenderer","mesh":"cube"}]}]})");
+    const Json doc =
+        Json::parse(R"({"objects":[{"name":"Prop","components":[{"type":"MeshRenderer","mesh":"cube"}]}]})");
     std::string error;
     EXPECT_FALSE(engine.LoadSceneJson(doc, "props.json", &error));
     EXPECT_NE(error.find("props.json: Prop: field 'MeshRenderer.mesh'"), std::string::npos) << error;

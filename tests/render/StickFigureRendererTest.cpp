@@ -21,10 +21,7 @@ class StickFigureRendererTest : public RenderScene
 {
 protected:
     void SetUp() override { engine.CreateGameObject("Camera")->AddComponent<Camera>(); }
-    StickFigureRenderer* AddFigure()
-    {
-        return engine.CreateGameObject("Fighter")->AddComponent<StickFigureRenderer>();
-    }
+    StickFigureRenderer* AddFigure() { return engine.CreateGameObject("Fighter")->AddComponent<StickFigureRenderer>(); }
     const Vector3& Joint(const std::array<Vector3, JointCount>& joints, engine::Joint j)
     {
         return joints[static_cast<std::size_t>(j)];
@@ -52,7 +49,8 @@ TEST_F(StickFigureRendererTest, RestPoseStandsOnTheGroundFacingTheObjectsForward
     joints = figure->JointWorldPositions();
     EXPECT_NEAR(Joint(joints, Joint::Head).y, 2.0f * 1.68f, 0.01f) << "the figure scales with its object";
     const auto& meshes = Frame().meshes;
-    const bool hasThickLimb = std::any_of(meshes.begin(), meshes.end(), [&](const MeshDraw& d)
+    const bool hasThickLimb = std::any_of(meshes.begin(), meshes.end(),
+                                          [&](const MeshDraw& d)
                                           { return std::abs(d.instance.shape.x - 2.0f * figure->limbRadius) < 1e-5f; });
     EXPECT_TRUE(hasThickLimb) << "limbs keep their proportions when scaled";
 }
@@ -72,8 +70,9 @@ TEST_F(StickFigureRendererTest, SetPoseMovesTheDrawnLimbs)
     // The capsule of the forearm is centred between elbow and hand.
     const Vector3 forearm = (Joint(joints, Joint::ElbowR) + Joint(joints, Joint::HandR)) * 0.5f;
     const auto& meshes = Frame().meshes;
-    const bool isDrawn = std::any_of(meshes.begin(), meshes.end(), [&](const MeshDraw& d)
-                                     { return glm::distance(Vector3(d.instance.model[3]), forearm) < 1e-4f; });
+    const bool isDrawn =
+        std::any_of(meshes.begin(), meshes.end(),
+                    [&](const MeshDraw& d) { return glm::distance(Vector3(d.instance.model[3]), forearm) < 1e-4f; });
     EXPECT_TRUE(isDrawn);
 }
 
@@ -100,7 +99,8 @@ TEST_F(StickFigureRendererTest, AnimatorOnAChildDrivesThePose)
     EXPECT_NEAR(Joint(joints, Joint::Pelvis).x, -2.0f, 1e-3f);
     const Vector3 forearm = (Joint(joints, Joint::ElbowR) + Joint(joints, Joint::HandR)) * 0.5f;
     const auto& meshes = Frame().meshes;
-    EXPECT_TRUE(std::any_of(meshes.begin(), meshes.end(), [&](const MeshDraw& d)
+    EXPECT_TRUE(std::any_of(meshes.begin(), meshes.end(),
+                            [&](const MeshDraw& d)
                             { return glm::distance(Vector3(d.instance.model[3]), forearm) < 1e-3f; }));
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtx/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -100,7 +100,8 @@ TEST(AnimatorRuntime, TransitionsFollowTriggersBoolsAndFloats)
         {"float at threshold is not above", {{speed(0.1f), "Idle"}}},
         {"bool equals", {{flag(true), "Flagged"}, {flag(true), "Flagged"}, {flag(false), "Idle"}}},
         {"trigger", {{go, "Once"}}},
-        {"first listed wins", {{[](AnimatorRuntime& r) { r.SetFloat("Speed", 1.0f), r.SetBool("Flag", true); }, "Walk"}}},
+        {"first listed wins",
+         {{[](AnimatorRuntime& r) { r.SetFloat("Speed", 1.0f), r.SetBool("Flag", true); }, "Walk"}}},
     };
     for (const Case& c : cases)
     {
@@ -272,8 +273,8 @@ TEST(AnimatorRuntime, PlaySwitchesAtOnceAndTheNextStepReportsTheStateLeft)
 
     EXPECT_TRUE(runtime.Play("Once")) << "playing the playing state restarts it";
     const AnimatorStep& step = runtime.Advance(0.0f);
-    EXPECT_EQ(step.leftStates, (std::vector<int>{runtime.Controller().FindState("HitState"),
-                                                 runtime.Controller().FindState("Once")}));
+    EXPECT_EQ(step.leftStates,
+              (std::vector<int>{runtime.Controller().FindState("HitState"), runtime.Controller().FindState("Once")}));
     ASSERT_EQ(step.exitHooks.size(), 1u) << "only Once notifies";
     EXPECT_EQ(Operations(step), std::vector<std::string>{"Start"}) << "a restarted state fires its start again";
     EXPECT_TRUE(runtime.Advance(0.0f).leftStates.empty()) << "reported once";
@@ -305,7 +306,8 @@ TEST(AnimatorRuntime, ATriggerAndABoolMayShareAName)
                    {"to": "Block", "when": [{"param": "Defend"}], "duration": 0},
                    {"to": "Guard", "when": [{"param": "Defend", "equals": true}], "duration": 0}]},
                  {"name": "Block", "clip": "Still"}, {"name": "Guard", "clip": "Still"}]
-    })", "shared.json");
+    })",
+                                                                  "shared.json");
     ASSERT_TRUE(load) << load.error;
     AnimatorRuntime held(load.controller);
     EXPECT_TRUE(held.SetBool("Defend", true));

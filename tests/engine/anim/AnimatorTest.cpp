@@ -1,5 +1,5 @@
-#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/StateMachineBehaviour.h"
 
 #include "engine/core/Engine.h"

@@ -139,11 +139,8 @@ TEST_F(PhysicsEvents, CollisionTellsEachSideAboutTheOther)
     ballShape->radius = 0.25f;
     auto* ballProbe = ball->AddComponent<ContactProbe>();
     auto* floorProbe = floor->GetComponent<ContactProbe>();
-    float speedAtImpact = 0.0f;
-    ballProbe->onCollisionEnter = [&](const Collision&) { speedAtImpact = 0.0f; };
     for (int i = 0; i < 60 && ballProbe->log.empty(); ++i)
     {
-        speedAtImpact = -ballBody->velocity().y;
         Steps(1);
     }
     ASSERT_EQ(ballProbe->log, std::vector<std::string>{"CollisionEnter:Floor"});

@@ -25,10 +25,6 @@ void ContactProbe::OnCollisionEnter(const Collision& collision)
 {
     log.push_back("CollisionEnter:" + collision.gameObject->name);
     lastCollision = collision;
-    if (onCollisionEnter)
-    {
-        onCollisionEnter(collision);
-    }
 }
 
 void ContactProbe::OnCollisionExit(const Collision& collision)

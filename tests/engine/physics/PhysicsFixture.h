@@ -22,8 +22,8 @@
 namespace engine
 {
 
-/// Logs hook calls as "TriggerEnter:Other", "CollisionExit:Other" and keeps the last collision seen; the
-/// callbacks let a test act from inside a hook.
+/// Logs hook calls as "TriggerEnter:Other", "CollisionExit:Other" and keeps the last collision seen;
+/// onTriggerEnter lets a test act from inside a hook.
 class ContactProbe : public Behaviour
 {
     INK_COMPONENT(ContactProbe)
@@ -31,7 +31,6 @@ public:
     std::vector<std::string> log;
     Collision lastCollision;
     std::function<void(Collider*)> onTriggerEnter;
-    std::function<void(const Collision&)> onCollisionEnter;
 
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;

@@ -283,3 +283,54 @@ TEST(PhysicsWorld, KinematicBodyCarriesNoGravityAndPushesDynamicOnes)
 }
 
 } // namespace engine
+
+namespace engine
+{
+
+TEST(PhysicsWorld, BodiesOfOneGroupNeitherPushNorReportEachOther)
+{
+    for (const bool isSameGroup : {true, false})
+    {
+        PhysicsWorld world;
+        BodyDef carrier = Body(Capsule(0.3f, 1.8f), {0.0f, 0.0f, 0.0f}, 70.0f);
+        carrier.useGravity = false;
+        carrier.group = 7;
+        BodyDef part = Body(Box(glm::vec3(0.2f)), {0.3f, 0.0f, 0.0f}, 0.0f);
+        part.isKinematic = true;
+        part.group = isSameGroup ? 7 : 8;
+        const BodyId body = world.CreateBody(carrier);
+        (void)world.CreateBody(part);
+        StepMany(world, 10);
+        if (isSameGroup)
+        {
+            EXPECT_NEAR(world.Position(body).x, 0.0f, 1e-5f) << "a part of the body does not shove it";
+            EXPECT_TRUE(world.Touching().empty());
+        }
+        else
+        {
+            EXPECT_LT(world.Position(body).x, -0.05f) << "another group's kinematic box does";
+        }
+    }
+}
+
+TEST(PhysicsWorld, SetShapesRebuildsTheBodyInPlace)
+{
+    PhysicsWorld world;
+    AddFloor(world);
+    BodyDef def = Body(Box(glm::vec3(0.5f)), {0.0f, 3.0f, 0.0f}, 1.0f);
+    def.useGravity = false;
+    const BodyId body = world.CreateBody(def);
+    world.SetVelocity(body, {1.0f, 0.0f, 0.0f});
+    ShapeDef bigger = Sphere(1.0f);
+    bigger.center = {0.0f, 1.0f, 0.0f};
+    ASSERT_TRUE(world.SetShapes(body, {bigger}));
+    EXPECT_EQ(world.Position(body), glm::vec3(0.0f, 3.0f, 0.0f)) << "the origin stays where it was";
+    EXPECT_EQ(world.Velocity(body), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(world.OverlapSphere({0.0f, 4.9f, 0.0f}, 0.05f, -1, false), std::vector<BodyId>{body});
+    LogCapture log;
+    EXPECT_FALSE(world.SetShapes(body, {Sphere(-1.0f)}));
+    EXPECT_TRUE(log.Contains("radius"));
+    EXPECT_EQ(world.OverlapSphere({0.0f, 4.9f, 0.0f}, 0.05f, -1, false), std::vector<BodyId>{body}) << "kept";
+}
+
+} // namespace engine

@@ -23,7 +23,7 @@ constexpr const char* kFieldScene = R"({"objects": [{"name": "Canvas", "componen
                                   {"type": "Button"}]}
   ]}]})";
 
-struct FieldFixture : UiFixture
+struct InputFieldTest : UiFixture
 {
     InputField* field = nullptr;
     std::vector<std::string> ended;
@@ -37,7 +37,7 @@ struct FieldFixture : UiFixture
 };
 } // namespace
 
-TEST_F(FieldFixture, TypingRespectsTheLimitInCharactersAndBackspaceRemovesAWholeCharacter)
+TEST_F(InputFieldTest, TypingRespectsTheLimitInCharactersAndBackspaceRemovesAWholeCharacter)
 {
     EXPECT_EQ(Get<Text>("/Canvas/Name/Hint")->crossFadeAlpha, 1.0f);
     // "é" is two bytes and "👊" four; the limit of five counts characters.
@@ -56,14 +56,14 @@ TEST_F(FieldFixture, TypingRespectsTheLimitInCharactersAndBackspaceRemovesAWhole
     EXPECT_EQ(Get<Text>("/Canvas/Name/Hint")->crossFadeAlpha, 1.0f);
 }
 
-TEST_F(FieldFixture, BrokenUtf8AndLineBreaksNeverReachTheText)
+TEST_F(InputFieldTest, BrokenUtf8AndLineBreaksNeverReachTheText)
 {
     ASSERT_TRUE(driver->Type("/Canvas/Name", "a\xFF\n\xC3"
                                              "b\xE2\x82"));
     EXPECT_EQ(field->text(), "ab");
 }
 
-TEST_F(FieldFixture, TheEditEndsOnEnterOnAPressElsewhereAndOnEscapeWithTheOldText)
+TEST_F(InputFieldTest, TheEditEndsOnEnterOnAPressElsewhereAndOnEscapeWithTheOldText)
 {
     ASSERT_TRUE(driver->Type("/Canvas/Name", "Ann"));
     driver->Key(UiKey::Enter);

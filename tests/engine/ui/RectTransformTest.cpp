@@ -40,9 +40,12 @@ const LayoutCase kLayoutCases[] = {
     {"/Canvas/TopBar", 2560, {14.142f, 7.071f, 2531.716f, 113.137f}},
     {"/Canvas/Panel/Group/Icon", 2560, {2121.594f, 430.711f, 70.711f, 70.711f}},
 };
+struct RectTransformTest : UiFixture
+{
+};
 } // namespace
 
-TEST_F(UiFixture, RectTransformLaysOutAnchorsAndPivotsAtBothAspectRatios)
+TEST_F(RectTransformTest, LaysOutAnchorsAndPivotsAtBothAspectRatios)
 {
     Load(kLayoutScene);
     for (const LayoutCase& c : kLayoutCases)
@@ -57,7 +60,7 @@ TEST_F(UiFixture, RectTransformLaysOutAnchorsAndPivotsAtBothAspectRatios)
     }
 }
 
-TEST_F(UiFixture, RectTransformHitTestsAndPlacesItsPivotOnAScreenPoint)
+TEST_F(RectTransformTest, HitTestsAndPlacesItsPivotOnAScreenPoint)
 {
     Load(kLayoutScene);
     Screen::SetSize(2560, 720);

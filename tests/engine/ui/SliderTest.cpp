@@ -20,7 +20,7 @@ constexpr const char* kSliderScene = R"({"objects": [{"name": "Canvas", "compone
       {"name": "Handle", "components": [{"type": "RectTransform", "sizeDelta": [40, 40]}, {"type": "Image"}]}]}
   ]}]})";
 
-struct SliderFixture : UiFixture
+struct SliderTest : UiFixture
 {
     Slider* slider = nullptr;
     std::vector<float> values;
@@ -34,7 +34,7 @@ struct SliderFixture : UiFixture
 };
 } // namespace
 
-TEST_F(SliderFixture, WholeNumbersRoundHalvesToEvenAndClampToTheLimits)
+TEST_F(SliderTest, WholeNumbersRoundHalvesToEvenAndClampToTheLimits)
 {
     struct Case
     {
@@ -56,7 +56,7 @@ TEST_F(SliderFixture, WholeNumbersRoundHalvesToEvenAndClampToTheLimits)
     EXPECT_EQ(values, std::vector<float>{6.0f});
 }
 
-TEST_F(SliderFixture, PressingAndDraggingAlongTheTrackSetsTheValue)
+TEST_F(SliderTest, PressingAndDraggingAlongTheTrackSetsTheValue)
 {
     driver->Down({540.0f, 360.0f}); // a quarter along the track
     EXPECT_EQ(slider->value(), 2.0f) << "2.5 rounds to even";
@@ -70,7 +70,7 @@ TEST_F(SliderFixture, PressingAndDraggingAlongTheTrackSetsTheValue)
     EXPECT_EQ(Get<RectTransform>("/Canvas/Slider/Handle")->anchorMin.x, 1.0f);
 }
 
-TEST_F(SliderFixture, GrabbingTheHandleOffCentreDoesNotMakeItJump)
+TEST_F(SliderTest, GrabbingTheHandleOffCentreDoesNotMakeItJump)
 {
     slider->SetWholeNumbers(false);
     // The handle sits at 5 (x 640); grab it 15 pixels right of its centre.

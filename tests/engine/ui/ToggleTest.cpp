@@ -35,7 +35,7 @@ std::string GroupScene(bool allowSwitchOff)
            std::string(allowSwitchOff ? "true" : "false") + R"(}], "children": [)" + toggles + "]}]}";
 }
 
-struct ToggleFixture : UiFixture
+struct ToggleTest : UiFixture
 {
     std::vector<std::string> events;
     void Build(bool allowSwitchOff)
@@ -59,7 +59,7 @@ struct ToggleFixture : UiFixture
 };
 } // namespace
 
-TEST_F(ToggleFixture, SwitchingOneOnInAGroupSwitchesTheOthersOffFirst)
+TEST_F(ToggleTest, SwitchingOneOnInAGroupSwitchesTheOthersOffFirst)
 {
     Build(false);
     EXPECT_TRUE(driver->Click("/Canvas/A"));
@@ -70,7 +70,7 @@ TEST_F(ToggleFixture, SwitchingOneOnInAGroupSwitchesTheOthersOffFirst)
     EXPECT_EQ(Get<Image>("/Canvas/B/Check")->crossFadeAlpha, 0.0f);
 }
 
-TEST_F(ToggleFixture, TheLastToggleOnStaysOnUnlessTheGroupAllowsSwitchingOff)
+TEST_F(ToggleTest, TheLastToggleOnStaysOnUnlessTheGroupAllowsSwitchingOff)
 {
     struct Case
     {
@@ -95,7 +95,7 @@ TEST_F(ToggleFixture, TheLastToggleOnStaysOnUnlessTheGroupAllowsSwitchingOff)
     }
 }
 
-TEST_F(ToggleFixture, ANonInteractableToggleIgnoresClicksButCodeCanStillSetIt)
+TEST_F(ToggleTest, ANonInteractableToggleIgnoresClicksButCodeCanStillSetIt)
 {
     Build(false);
     Get<Toggle>("/Canvas/C")->interactable = false;

@@ -113,7 +113,7 @@ Json Scene()
                                           {"children", widgets}}})}};
 }
 
-struct BindingFixture : UiFixture
+struct UiBindingTest : UiFixture
 {
     void SetUp() override
     {
@@ -124,7 +124,7 @@ struct BindingFixture : UiFixture
 };
 } // namespace
 
-TEST_F(BindingFixture, ClicksCallTheBoundOperationWithTheirArgument)
+TEST_F(UiBindingTest, ClicksCallTheBoundOperationWithTheirArgument)
 {
     GameObject* late = engine->CreateGameObject("Late");
     late->AddComponent<Probe>()->label = "late";
@@ -153,7 +153,7 @@ TEST_F(BindingFixture, ClicksCallTheBoundOperationWithTheirArgument)
     }
 }
 
-TEST_F(BindingFixture, ObjectOperationsReachInactiveObjects)
+TEST_F(UiBindingTest, ObjectOperationsReachInactiveObjects)
 {
     EXPECT_TRUE(driver->Click("/Canvas/Hide"));
     GameObject* panel = engine->ActiveScene().Find("Canvas/Panel");
@@ -161,7 +161,7 @@ TEST_F(BindingFixture, ObjectOperationsReachInactiveObjects)
     EXPECT_FALSE(panel->activeSelf());
 }
 
-TEST_F(BindingFixture, ABindingThatFindsNothingWritesOneLineAndCallsNothing)
+TEST_F(UiBindingTest, ABindingThatFindsNothingWritesOneLineAndCallsNothing)
 {
     for (const char* widget : {"/Canvas/Missing", "/Canvas/NoSuchOperation"})
     {
@@ -177,7 +177,7 @@ TEST_F(BindingFixture, ABindingThatFindsNothingWritesOneLineAndCallsNothing)
     }
 }
 
-TEST_F(BindingFixture, CopiesKeepTheirBindingsAndCodeListenersRunAfterThem)
+TEST_F(UiBindingTest, CopiesKeepTheirBindingsAndCodeListenersRunAfterThem)
 {
     GameObject* original = engine::FindGameObject("/Canvas/IntArg");
     GameObject* copy = engine->Instantiate(original, original->transform().parent());

@@ -32,9 +32,12 @@ constexpr const char* kDrawScene = R"({"objects": [
            "color": [0.4, 1, 1, 1]}]}]},
     {"name": "Empty", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [0.5, 1, 1, 0]}]}
   ]}]})";
+struct UiDrawTest : UiFixture
+{
+};
 } // namespace
 
-TEST_F(UiFixture, DrawCommandsComeBackToFrontWithFillsAndScaledText)
+TEST_F(UiDrawTest, DrawCommandsComeBackToFrontWithFillsAndScaledText)
 {
     Load(kDrawScene);
     Screen::SetSize(2560, 720); // canvas scale sqrt(2)
@@ -79,7 +82,7 @@ TEST_F(UiFixture, DrawCommandsComeBackToFrontWithFillsAndScaledText)
     EXPECT_EQ(title.textOptions.weight, FontWeight::Bold);
 }
 
-TEST_F(UiFixture, APressedButtonDrawsWithThePressedTintUntilTheFingerLifts)
+TEST_F(UiDrawTest, APressedButtonDrawsWithThePressedTintUntilTheFingerLifts)
 {
     Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Play", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");

@@ -54,12 +54,11 @@ constexpr const char* kRoutingScene = R"({"objects": [
                                       "sizeDelta": [0, 0]}, {"type": "Image", "raycastTarget": false}]}
   ]}]})";
 
-struct RoutingFixture : UiFixture
+struct UiSystemTest : UiFixture
 {
     std::vector<std::string> clicks;
-    void SetUp() override
+    void LoadRoutingScene()
     {
-        UiFixture::SetUp();
         Load(kRoutingScene);
         for (const char* path : {"/High/Top", "/Low/Under", "/Low/Back", "/Low/Front"})
         {
@@ -70,8 +69,9 @@ struct RoutingFixture : UiFixture
 };
 } // namespace
 
-TEST_F(RoutingFixture, PointersReachTheTopmostWidgetThatCatchesThem)
+TEST_F(UiSystemTest, PointersReachTheTopmostWidgetThatCatchesThem)
 {
+    LoadRoutingScene();
     struct Case
     {
         Vector2 at;
@@ -93,8 +93,9 @@ TEST_F(RoutingFixture, PointersReachTheTopmostWidgetThatCatchesThem)
     }
 }
 
-TEST_F(RoutingFixture, ALockedButtonNeitherClicksNorLetsTheClickThrough)
+TEST_F(UiSystemTest, ALockedButtonNeitherClicksNorLetsTheClickThrough)
 {
+    LoadRoutingScene();
     const std::function<void()> locks[] = {
         [this] { Get<Button>("/Low/Front")->interactable = false; },
         [this] { Get<Button>("/Low/Front")->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
@@ -132,8 +133,9 @@ TEST_F(RoutingFixture, ALockedButtonNeitherClicksNorLetsTheClickThrough)
     }
 }
 
-TEST_F(RoutingFixture, AReleaseAwayFromThePressedButtonIsNoClick)
+TEST_F(UiSystemTest, AReleaseAwayFromThePressedButtonIsNoClick)
 {
+    LoadRoutingScene();
     EXPECT_TRUE(driver->Press("/Low/Front"));
     driver->DragTo({100.0f, 100.0f});
     driver->Release();
@@ -142,7 +144,7 @@ TEST_F(RoutingFixture, AReleaseAwayFromThePressedButtonIsNoClick)
     EXPECT_EQ(clicks, std::vector<std::string>{"Front"});
 }
 
-TEST_F(UiFixture, EachFingerIsRoutedOnItsOwn)
+TEST_F(UiSystemTest, EachFingerIsRoutedOnItsOwn)
 {
     Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Stick", "components": [{"type": "RectTransform", "anchoredPosition": [-400, -150],
