@@ -709,10 +709,22 @@ void Engine::RequestSceneLoad(const std::string& name)
 
 std::shared_ptr<AsyncOperation> Engine::RequestSceneLoadAsync(const std::string& name)
 {
+    AbandonPendingAsync("replaced by a load of " + name);
     auto op = std::make_shared<AsyncOperation>();
     op->name = name;
     pendingAsync = op;
     return op;
+}
+
+void Engine::AbandonPendingAsync(const std::string& reason)
+{
+    // Whoever waits on the operation (a loading screen) must see it end rather than wait forever.
+    if (pendingAsync != nullptr)
+    {
+        pendingAsync->error = reason;
+        pendingAsync->done = true;
+        pendingAsync.reset();
+    }
 }
 
 void Engine::ProcessSceneSwitch()
@@ -721,7 +733,7 @@ void Engine::ProcessSceneSwitch()
     {
         const std::string name = pendingScene;
         pendingScene.clear();
-        pendingAsync.reset();
+        AbandonPendingAsync("replaced by a load of " + name);
         LoadSceneNow(name);
         return;
     }
@@ -895,8 +907,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex)
     const std::string name = SceneNameAt(buildIndex);
     if (name.empty())
     {
-        Log::Error("scene", "no scene at build index " + std::to_string(buildIndex));
+        const std::string error = "no scene at build index " + std::to_string(buildIndex);
+        Log::Error("scene", error);
         auto op = std::make_shared<AsyncOperation>();
+        op->error = error;
+        op->done = true;
         return op;
     }
     return LoadSceneAsync(name);

@@ -150,6 +150,8 @@ private:
     /// Checks a scene file by building it aside; false with error when it would not load.
     bool ValidateScene(const std::string& name, const Json& doc, std::string* error);
     void ProcessSceneSwitch();
+    /// Ends a pending asynchronous load as failed with the reason.
+    void AbandonPendingAsync(const std::string& reason);
     void SwitchToScene(const std::string& name, Json doc);
     void DestroyObjectNow(GameObject* object);
     void CompactHookLists();
@@ -199,6 +201,7 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneManager;
     std::string name;
     float progressValue = 0.0f;
     bool done = false;

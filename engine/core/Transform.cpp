@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine
 {
@@ -23,7 +24,19 @@ Matrix4 Transform::localToWorldMatrix() const
 
 Matrix4 Transform::worldToLocalMatrix() const
 {
-    return glm::inverse(localToWorldMatrix());
+    const Matrix4 toWorld = localToWorldMatrix();
+    // 1e-24 is a scale of 1e-8 on every axis: anything flatter counts as no inverse at all.
+    constexpr float kMinDeterminant = 1e-24f;
+    if (std::fabs(glm::determinant(toWorld)) > kMinDeterminant)
+    {
+        return glm::inverse(toWorld);
+    }
+    // A zero scale up the chain (a panel popping in from scale 0) flattens space. Undo the move and the
+    // turn and leave the flattened axes at 0, rather than filling positions with NaN.
+    const Vector3 s = lossyScale();
+    auto inverse = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
+    return glm::scale(Matrix4(1.0f), Vector3(inverse(s.x), inverse(s.y), inverse(s.z))) *
+           glm::mat4_cast(glm::inverse(rotation())) * glm::translate(Matrix4(1.0f), -position());
 }
 
 Vector3 Transform::position() const

@@ -189,7 +189,7 @@ void InputField::Backspace()
         return;
     }
     size_t cut = value.size() - 1;
-    while (false && IsContinuation(static_cast<unsigned char>(value[cut])))
+    while (cut > 0 && IsContinuation(static_cast<unsigned char>(value[cut])))
     {
         --cut;
     }

@@ -60,6 +60,8 @@ TEST_F(SceneLoaderErrors, OneErrorNamesFileObjectPathAndFieldAndTheSceneStays)
          "inline.json: A: field 'Holder.target': expected a reference"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "probe": {"ref": "A"}}]}]})",
          "inline.json: A: field 'Holder.probe': object \"A\" has no component of the referenced type"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Holder", "probe": {"ref": "A", "index": 1}}]}]})",
+         "inline.json: A: field 'Holder.probe': object \"A\" has no component number 1 of the referenced type"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "spawn": "Ghost"}]}]})",
          "inline.json: A: field 'Holder.spawn': no template named \"Ghost\""},
         {R"({"objects": [{"template": "Ghost"}]})", "inline.json: (top): field 'template': missing template \"Ghost\""},
@@ -190,6 +192,7 @@ TEST_F(SceneLoaderTemplates, InstantiateCopiesAnObjectAndRemapsReferencesInsideT
     GameObject* twinA = Create("Twin", root);
     GameObject* twinB = Create("Twin", root);
     GameObject* leaving = Create("Leaving", root);
+    AddProbe(twinB, "first");
     Probe* probe = AddProbe(twinB, "twin");
     auto* h = root->AddComponent<Holder>();
     h->count = 12;
@@ -214,7 +217,8 @@ TEST_F(SceneLoaderTemplates, InstantiateCopiesAnObjectAndRemapsReferencesInsideT
     EXPECT_EQ(c->mode, Mode::Run);
     EXPECT_EQ(c->target.get(), copyB) << "same-named siblings are told apart";
     EXPECT_EQ(c->anchor.get(), &copyA->transform());
-    EXPECT_EQ(c->probe.get(), copyB->GetComponent<Probe>());
+    ASSERT_EQ(copyB->GetComponents<Probe>().size(), 2u);
+    EXPECT_EQ(c->probe.get(), copyB->GetComponents<Probe>()[1]) << "the second of two components stays the second";
     ASSERT_EQ(c->targets.size(), 4u);
     EXPECT_EQ(c->targets[0].get(), copy);
     EXPECT_EQ(c->targets[1].get(), outside) << "references leaving the copy keep their target";

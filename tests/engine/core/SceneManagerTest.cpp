@@ -93,6 +93,12 @@ TEST_F(SceneManagerLoads, AsyncLoadOfABadSceneFailsAndKeepsTheCurrentOne)
         EXPECT_EQ(engine->ActiveScene().name(), "Alpha") << bad;
         EXPECT_NE(FindGameObject("Stage"), nullptr) << bad;
     }
+    auto outOfRange = SceneManager::LoadSceneAsync(9);
+    EXPECT_TRUE(outOfRange->isDone() && outOfRange->failed()) << "a load that cannot start ends at once";
+    auto superseded = SceneManager::LoadSceneAsync("Beta");
+    SceneManager::LoadScene("Alpha");
+    engine->Step();
+    EXPECT_TRUE(superseded->isDone() && superseded->failed()) << "a load replaced by another still ends";
     auto byIndex = SceneManager::LoadSceneAsync(1);
     engine->StepFrames(5);
     EXPECT_TRUE(byIndex->isDone());

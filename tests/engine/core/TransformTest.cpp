@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 using coretest::CoreFixture;
 
@@ -102,6 +104,25 @@ TEST_F(TransformMaths, SetParentKeepsWorldPoseUnlessAskedNotTo)
     ExpectNear(m.localPosition, local, "local position kept without worldPositionStays");
     EXPECT_EQ(m.parent(), &child->transform());
     EXPECT_EQ(holder->transform().childCount(), 0);
+}
+
+TEST_F(TransformMaths, ZeroScaleParentGivesFiniteLocalValues)
+{
+    GameObject* panel = Create("Panel");
+    panel->transform().localPosition = {3.0f, 1.0f, 0.0f};
+    panel->transform().localScale = {0.0f, 0.0f, 0.0f};
+    GameObject* item = Create("Item");
+    item->transform().localPosition = {5.0f, 1.0f, 0.0f};
+    item->transform().SetParent(&panel->transform());
+    const Vector3 local = item->transform().localPosition;
+    EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
+    ExpectNear(item->transform().position(), {3.0f, 1.0f, 0.0f}, "a flattened parent holds its children at its origin");
+    panel->transform().localScale = {1.0f, 1.0f, 1.0f};
+    ExpectNear(item->transform().position(), {3.0f, 1.0f, 0.0f}, "and they grow out from there");
+
+    panel->transform().localScale = {2.0f, 0.0f, 1.0f};
+    item->transform().SetPosition({7.0f, 4.0f, 2.0f});
+    ExpectNear(item->transform().localPosition, {2.0f, 0.0f, 2.0f}, "the axes that are not flat still invert");
 }
 
 TEST_F(TransformMaths, SetParentRefusesCycles)
