@@ -459,8 +459,8 @@ public:
         const int ground = engine::LayerMask::GetMask("Environment");
         const int hittable = engine::LayerMask::GetMask("Player", "Enemy", "DestroyableObject");
         const float radius = capsule->radius;
-        const bool isGrounded = engine::Physics::CheckCapsule(at + capsule->center,
-                                                              at + glm::vec3(0.0f, radius - 0.1f, 0.0f), radius, ground);
+        const bool isGrounded = engine::Physics::CheckCapsule(
+            at + capsule->center, at + glm::vec3(0.0f, radius - 0.1f, 0.0f), radius, ground);
         const glm::vec3 ahead = Steer(at, toward, 0.0f);
         const glm::vec3 look = glm::length(ahead) > 0.0f ? glm::normalize(ahead) : glm::vec3(1.0f, 0.0f, 0.0f);
         const bool isWall =

@@ -393,7 +393,8 @@ bool FieldCodec<Quaternion>::Read(const Json& v, Quaternion& out, LoadContext& c
         {
             return ctx.Fail("a rotation [x, y, z, w] must not be all zero");
         }
-        out = raw / length;
+        // Already unit length (as every written rotation is): keep it bit for bit, so copies are exact.
+        out = std::fabs(length - 1.0f) < 1e-5f ? raw : raw / length;
     }
     return true;
 }

@@ -37,8 +37,9 @@ struct LayerTable
 LayerTable MakeDefaults()
 {
     LayerTable t;
-    const char* defaults[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-                              "Player",  "Enemy",         "DestroyableObject", "Environment", "Item", "Trigger"};
+    const char* defaults[] = {
+        "Default", "TransparentFX",     "Ignore Raycast", "",     "Water",  "UI", "", "", "Player",
+        "Enemy",   "DestroyableObject", "Environment",    "Item", "Trigger"};
     for (std::size_t i = 0; i < std::size(defaults); ++i)
     {
         t.names[i] = defaults[i];

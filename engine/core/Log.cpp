@@ -35,6 +35,8 @@ const char* LevelName(LogLevel level)
         return "warning";
     case LogLevel::Error:
         return "error";
+    case LogLevel::Off:
+        break;
     }
     return "?";
 }

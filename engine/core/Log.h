@@ -16,6 +16,7 @@ enum class LogLevel
     Info,
     Warning,
     Error,
+    Off, ///< a console threshold only: SetConsoleLevel(LogLevel::Off) silences the console
 };
 
 class Log

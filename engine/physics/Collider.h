@@ -79,6 +79,9 @@ private:
     bool appliedTrigger = false;
     int appliedLayer = 0;
     PhysicsMaterial appliedMaterial;
+    /// The object's parent when attachments were last decided: moving the object under another parent
+    /// may hand it to another rigidbody.
+    const Transform* appliedParent = nullptr;
     Vector3 lastPosition{0.0f};
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };

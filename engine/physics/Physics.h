@@ -28,7 +28,7 @@ enum class QueryTriggerInteraction
 struct RaycastHit
 {
     Vector3 point{0.0f};
-    Vector3 normal{0.0f}; ///< of the surface hit, pointing out of it
+    Vector3 normal{0.0f};  ///< of the surface hit, pointing out of it
     float distance = 0.0f; ///< metres from the ray's origin
     Collider* collider = nullptr;
 

@@ -59,6 +59,11 @@ void PhysicsSystem::AddCollider(Collider& collider)
         def.restitution = collider.material.bounciness;
         const int layer = collider.gameObject()->layer();
         def.layer = layer >= 0 && layer < LayerMask::kLayerCount ? layer : 0;
+        if (def.layer != layer)
+        {
+            Log::Error("physics", collider.gameObject()->Path() + ": layer " + std::to_string(layer) +
+                                      " is outside 0..31; its collider goes on layer 0");
+        }
         def.user = &collider;
         collider.body = world->CreateBody(def);
         if (collider.body == kNoBody)
@@ -81,6 +86,7 @@ void PhysicsSystem::AddCollider(Collider& collider)
     }
     collider.lastPosition = position;
     collider.lastRotation = rotation;
+    collider.appliedParent = t.parent();
     collider.isRegistered = true;
     colliders.push_back(&collider);
     attachmentsDirty = true;

@@ -75,11 +75,11 @@ private:
     void DeliverEvents();
 
     std::unique_ptr<PhysicsWorld> world;
-    std::vector<Collider*> known;     ///< every collider with a body, enabled or not
-    std::vector<Collider*> colliders; ///< the enabled ones
-    std::vector<Collider*> followers; ///< enabled colliders moved after each step
+    std::vector<Collider*> known;        ///< every collider with a body, enabled or not
+    std::vector<Collider*> colliders;    ///< the enabled ones
+    std::vector<Collider*> followers;    ///< enabled colliders moved after each step
     std::vector<Rigidbody*> rigidbodies; ///< enabled, parents before children once resolved
-    std::vector<BodyId> ids;            ///< query scratch
+    std::vector<BodyId> ids;             ///< query scratch
     std::uint32_t nextGroup = 1;
     bool attachmentsDirty = false;
     bool hitTriggers = true;

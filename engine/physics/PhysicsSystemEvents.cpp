@@ -82,8 +82,8 @@ void PhysicsSystem::DeliverEvents()
         const Rigidbody* rb = c.attached;
         return rb != nullptr && rb->body != kNoBody && !rb->appliedKinematic ? rb->velocityBeforeStep : Vector3(0.0f);
     };
-    const auto seenFrom = [&velocityOf](const Collider& self, Collider& other, const Vector3& point,
-                                        const Vector3& normal)
+    const auto seenFrom =
+        [&velocityOf](const Collider& self, Collider& other, const Vector3& point, const Vector3& normal)
     {
         Collision collision;
         collision.collider = &other;

@@ -105,6 +105,11 @@ void PhysicsSystem::SyncConfig(Collider& collider)
         }
         collider.appliedLayer = layer;
     }
+    if (const Transform* parent = collider.transform()->parent(); parent != collider.appliedParent)
+    {
+        collider.appliedParent = parent;
+        attachmentsDirty = true;
+    }
     if (!(collider.material == collider.appliedMaterial))
     {
         world->SetFriction(collider.body, collider.material.friction);

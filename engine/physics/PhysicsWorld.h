@@ -169,10 +169,10 @@ public:
                                     bool includeTriggers);
     /// The first body the ray meets within maxDistance metres; `direction` need not be unit length.
     /// A ray starting inside a shape does not hit that shape.
-    [[nodiscard]] std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                    float maxDistance, int layerMask, bool includeTriggers) const;
+    [[nodiscard]] std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                int layerMask, bool includeTriggers) const;
     [[nodiscard]] std::optional<RayHit> Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
-                                                     bool includeTriggers) const;
+                                                 bool includeTriggers) const;
 
     /// The pairs that began or stopped touching in the last Step, sorted by (a, b). Collisions first need a
     /// contact point within a few millimetres; trigger pairs need overlapping shapes. A body disabled or

@@ -220,7 +220,7 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float 
 }
 
 std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                int layerMask, bool includeTriggers) const
+                                            int layerMask, bool includeTriggers) const
 {
     const float length = glm::length(direction);
     if (!IsFinite(origin) || !std::isfinite(length) || length <= 0.0f || std::isnan(maxDistance) || maxDistance < 0.0f)
@@ -252,7 +252,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
 }
 
 std::optional<RayHit> PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
-                                                 bool includeTriggers) const
+                                             bool includeTriggers) const
 {
     const glm::vec3 span = to - from;
     const float length = glm::length(span);

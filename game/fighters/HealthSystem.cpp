@@ -106,7 +106,10 @@ void HealthSystem::SendHealthUpdateEvent()
 {
     if (onHealthChange.HasSubscribers())
     {
-        onHealthChange.Raise(static_cast<float>(CurrentHp) / static_cast<float>(MaxHp), gameObject());
+        // A unit set up without health (MaxHp <= 0) reads as empty rather than not-a-number, so health
+        // bars never receive a NaN fill.
+        const float percentage = MaxHp > 0 ? static_cast<float>(CurrentHp) / static_cast<float>(MaxHp) : 0.0f;
+        onHealthChange.Raise(percentage, gameObject());
     }
 }
 

@@ -37,7 +37,6 @@ void InputManager::Reflect(engine::TypeBuilder<InputManager>& t)
     t.Field("inputType", &InputManager::inputType);
     t.Field("keyBoardControls", &InputManager::keyBoardControls);
     t.Field("joypadControls", &InputManager::joypadControls);
-    t.Operation("OnTouchScreenJoystickEvent", &InputManager::OnTouchScreenJoystickEvent);
 }
 
 engine::Vector2 InputManager::SafeNormalize(engine::Vector2 v)

@@ -129,10 +129,7 @@ public:
             std::shared_ptr<engine::LifeToken> ownerLife; ///< null: not bound to a component
             bool isOwned = false;
             bool isRemoved = false;
-            [[nodiscard]] bool IsLive() const
-            {
-                return !isRemoved && (!isOwned || (ownerLife && ownerLife->alive));
-            }
+            [[nodiscard]] bool IsLive() const { return !isRemoved && (!isOwned || (ownerLife && ownerLife->alive)); }
         };
         Token Add(Handler handler, std::shared_ptr<engine::LifeToken> owner)
         {

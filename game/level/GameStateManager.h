@@ -238,7 +238,8 @@ private:
     void DisplayAds();
     /// Waits, then completes the survival run.
     engine::Routine SurvivalCompleteRoutine(float time, int enemyKillCounter);
-    engine::Routine LoadWithProgress(std::string sceneName, bool isShownFirst);
+    /// Follows the running load on the loading panel until the new scene replaces this one.
+    engine::Routine TrackLoad();
 
     bool hasRunAfterStart = false;
     /// The timer has been stopped for good by an ending (scheduled or done).

@@ -38,7 +38,11 @@ TEST_F(ColliderTest, BoundsAreTheWorldBoxAroundTheShape)
              c->center = {0.0f, 0.9f, 0.0f};
              return c;
          },
-         {1.0f, 0.0f, 2.0f}, Vector3(0.0f), Vector3(1.0f), {1.0f, 0.9f, 2.0f}, {0.3f, 0.9f, 0.3f}},
+         {1.0f, 0.0f, 2.0f},
+         Vector3(0.0f),
+         Vector3(1.0f),
+         {1.0f, 0.9f, 2.0f},
+         {0.3f, 0.9f, 0.3f}},
         {"capsule laid along X",
          [](GameObject& go)
          {
@@ -47,7 +51,11 @@ TEST_F(ColliderTest, BoundsAreTheWorldBoxAroundTheShape)
              c->height = 1.8f;
              return c;
          },
-         Vector3(0.0f), {0.0f, 0.0f, 90.0f}, Vector3(1.0f), Vector3(0.0f), {0.9f, 0.3f, 0.3f}},
+         Vector3(0.0f),
+         {0.0f, 0.0f, 90.0f},
+         Vector3(1.0f),
+         Vector3(0.0f),
+         {0.9f, 0.3f, 0.3f}},
         {"box turned a quarter about Y",
          [](GameObject& go)
          {
@@ -56,7 +64,11 @@ TEST_F(ColliderTest, BoundsAreTheWorldBoxAroundTheShape)
              c->center = {1.0f, 0.0f, 0.0f};
              return c;
          },
-         Vector3(0.0f), {0.0f, 90.0f, 0.0f}, Vector3(1.0f), {0.0f, 0.0f, -1.0f}, {1.0f, 0.5f, 2.0f}},
+         Vector3(0.0f),
+         {0.0f, 90.0f, 0.0f},
+         Vector3(1.0f),
+         {0.0f, 0.0f, -1.0f},
+         {1.0f, 0.5f, 2.0f}},
         {"scaled box",
          [](GameObject& go)
          {
@@ -64,7 +76,11 @@ TEST_F(ColliderTest, BoundsAreTheWorldBoxAroundTheShape)
              c->center = {0.0f, 0.5f, 0.0f};
              return c;
          },
-         Vector3(0.0f), Vector3(0.0f), {2.0f, 3.0f, 1.0f}, {0.0f, 1.5f, 0.0f}, {1.0f, 1.5f, 0.5f}},
+         Vector3(0.0f),
+         Vector3(0.0f),
+         {2.0f, 3.0f, 1.0f},
+         {0.0f, 1.5f, 0.0f},
+         {1.0f, 1.5f, 0.5f}},
         {"sphere grows with its largest scale",
          [](GameObject& go)
          {
@@ -72,7 +88,11 @@ TEST_F(ColliderTest, BoundsAreTheWorldBoxAroundTheShape)
              c->radius = 0.5f;
              return c;
          },
-         {0.0f, 3.0f, 0.0f}, Vector3(0.0f), {1.0f, 2.0f, 1.0f}, {0.0f, 3.0f, 0.0f}, Vector3(1.0f)},
+         {0.0f, 3.0f, 0.0f},
+         Vector3(0.0f),
+         {1.0f, 2.0f, 1.0f},
+         {0.0f, 3.0f, 0.0f},
+         Vector3(1.0f)},
     };
     for (const Case& c : cases)
     {

@@ -45,11 +45,13 @@ TEST_F(PhysicsEvents, ColliderLeavingTheWorldMidOverlapExitsAtTheNextStep)
         bool isHeroTold; ///< whether the hero's own components hear the exit
     };
     const Case cases[] = {
-        {"hero's collider disabled", [](GameObject& h, GameObject&) { h.GetComponent<CapsuleCollider>()->SetEnabled(false); },
+        {"hero's collider disabled",
+         [](GameObject& h, GameObject&) { h.GetComponent<CapsuleCollider>()->SetEnabled(false); },
          [](GameObject& h, GameObject&) { h.GetComponent<CapsuleCollider>()->SetEnabled(true); }, true},
         {"hero deactivated", [](GameObject& h, GameObject&) { h.SetActive(false); },
          [](GameObject& h, GameObject&) { h.SetActive(true); }, false},
-        {"trigger's collider disabled", [](GameObject&, GameObject& z) { z.GetComponent<BoxCollider>()->SetEnabled(false); },
+        {"trigger's collider disabled",
+         [](GameObject&, GameObject& z) { z.GetComponent<BoxCollider>()->SetEnabled(false); },
          [](GameObject&, GameObject& z) { z.GetComponent<BoxCollider>()->SetEnabled(true); }, true},
     };
     for (const Case& c : cases)
@@ -189,6 +191,27 @@ TEST_F(PhysicsEvents, TriggerOnAChildMovesWithTheBodyAndNeverMeetsItsOwnCapsule)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], box) << "the box's body went along with the fighter";
     EXPECT_EQ(dummy->transform().position(), Vector3(3.0f, 1.2f, 0.0f));
+}
+
+TEST_F(PhysicsEvents, BodyMadeOfATriggerFliesThroughAndReportsWhatItPasses)
+{
+    GameObject* enemy = Fighter("Enemy", {3.0f, 0.0f, 0.0f});
+    enemy->GetComponent<Rigidbody>()->useGravity = false;
+    GameObject* shot = engine.CreateGameObject("Shot");
+    shot->transform().SetPosition({0.0f, 1.0f, 0.0f});
+    auto* rb = shot->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    auto* probe = shot->AddComponent<ContactProbe>();
+    shot->AddComponent<SphereCollider>()->radius = 0.1f;
+    Steps(1);
+    // What a projectile does just before its first frame: fly, and turn its own collider into a trigger.
+    shot->GetComponent<SphereCollider>()->isTrigger = true;
+    rb->SetVelocity({10.0f, 0.0f, 0.0f});
+    Steps(60);
+    EXPECT_EQ(probe->log, (std::vector<std::string>{"TriggerEnter:Enemy", "TriggerExit:Enemy"}));
+    EXPECT_NEAR(rb->velocity().x, 10.0f, 1e-4f) << "nothing held it back";
+    EXPECT_NEAR(shot->transform().position().x, 10.0f * Time::kFixedDeltaTime * 60.0f, 0.01f);
+    EXPECT_NEAR(enemy->transform().position().x, 3.0f, 1e-4f) << "and it pushed nothing";
 }
 
 } // namespace engine

@@ -62,8 +62,7 @@ GameObject* PhysicsFixture::Block(const std::string& name, const Vector3& positi
     return go;
 }
 
-GameObject* PhysicsFixture::TriggerBox(const std::string& name, const Vector3& position, const Vector3& size,
-                                       int layer)
+GameObject* PhysicsFixture::TriggerBox(const std::string& name, const Vector3& position, const Vector3& size, int layer)
 {
     GameObject* go = engine.CreateGameObject(name);
     go->SetLayer(layer);

@@ -46,13 +46,14 @@ TEST_F(PhysicsQuery, OverlapsFindWhatTheMaskAndTriggerOptionAllowInCreationOrder
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Names(Physics::OverlapBox({0.0f, 1.0f, 0.5f}, {1.5f, 0.5f, 1.1f}, Quat::identity, c.mask, c.triggers)),
-                  c.expected)
+        EXPECT_EQ(
+            Names(Physics::OverlapBox({0.0f, 1.0f, 0.5f}, {1.5f, 0.5f, 1.1f}, Quat::identity, c.mask, c.triggers)),
+            c.expected)
             << c.what;
         EXPECT_EQ(Names(Physics::OverlapSphere({0.0f, 1.0f, 0.5f}, 1.5f, c.mask, c.triggers)), c.expected) << c.what;
     }
-    const auto beside = Physics::OverlapBox({0.0f, 1.0f, 0.5f}, {1.5f, 0.5f, 0.1f}, Quat::Euler(0.0f, 90.0f, 0.0f),
-                                            hittable);
+    const auto beside =
+        Physics::OverlapBox({0.0f, 1.0f, 0.5f}, {1.5f, 0.5f, 0.1f}, Quat::Euler(0.0f, 90.0f, 0.0f), hittable);
     EXPECT_TRUE(beside.empty()) << "the box turned a quarter reaches along Z, past both";
 
     Physics::SetQueriesHitTriggers(false);

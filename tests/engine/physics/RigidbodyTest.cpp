@@ -39,7 +39,7 @@ TEST_F(RigidbodyTest, FighterFromContentLandsOnTheFloor)
 
     Steps(100);
     EXPECT_NEAR(hero->transform().position().y, 0.0f, 0.02f) << "the capsule's bottom (center 0.9, height 1.8) "
-                                                                 "sits on the floor's top";
+                                                                "sits on the floor's top";
     EXPECT_NEAR(hero->transform().position().x, 2.0f, 1e-3f);
     EXPECT_LT(glm::length(rb->velocity()), 0.05f);
     EXPECT_EQ(hero->GetComponent<ContactProbe>()->Count("CollisionEnter:Floor"), 1);

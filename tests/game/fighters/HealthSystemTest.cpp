@@ -242,3 +242,15 @@ TEST_F(HealthSystemTest, ResettingClassWideStateDropsEveryListener)
 
 } // namespace
 } // namespace game
+
+TEST_F(HealthSystemTest, AUnitWithoutMaximumHealthReportsAnEmptyShareNeverNaN)
+{
+    HealthSystem* health = Unit("Prop", 0, 0);
+    engine->Step();
+    health->SubstractHealth(5);
+    ASSERT_FALSE(reports.empty());
+    for (const Report& report : reports)
+    {
+        EXPECT_EQ(report.percentage, 0.0f);
+    }
+}

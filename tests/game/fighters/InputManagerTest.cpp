@@ -1,8 +1,8 @@
+#include "game/fighters/InputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/InputActions.h"
 #include "game/ClassWideState.h"
-#include "game/fighters/InputManager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,10 @@ struct EventLog
 
     EventLog()
     {
-        actionToken = InputManager::onInputEvent.Subscribe([this](const std::string& a, BUTTONSTATE s)
-                                                           { actions.push_back({a, s}); });
+        actionToken = InputManager::onInputEvent.Subscribe(
+            [this](const std::string& a, BUTTONSTATE s) {
+                actions.push_back({a, s});
+            });
         directionToken = InputManager::onDirectionInputEvent.Subscribe(
             [this](Vector2 dir, bool doubleTap)
             {
@@ -109,7 +111,7 @@ TEST_F(InputManagerTest, TouchActionsRaiseTheActionEventAndKeepTheDefendFlag)
         {"Punch", BUTTONSTATE::PRESS, true}, // other actions leave the flag alone
         {"Defend", BUTTONSTATE::RELEASE, false},
         {"Defend", BUTTONSTATE::PRESS, true},
-        {"Defend", BUTTONSTATE::HOLD, false}, // anything but a press clears it
+        {"Defend", BUTTONSTATE::HOLD, false},  // anything but a press clears it
         {"defend", BUTTONSTATE::PRESS, false}, // action names are exact
     };
     EventLog log;
@@ -134,12 +136,9 @@ TEST_F(InputManagerTest, StickDirectionsAreUnitLengthOrZero)
         Vector2 raised;
     };
     const Case cases[] = {
-        {{3.0f, 4.0f}, {0.6f, 0.8f}},
-        {{-0.01f, 0.0f}, {-1.0f, 0.0f}}, // no analogue speed: a nudge is a full push
-        {{0.0f, -250.0f}, {0.0f, -1.0f}},
-        {{0.0f, 0.0f}, {0.0f, 0.0f}}, // centred is (0, 0), not a failed normalisation
-        {{5e-6f, 0.0f}, {0.0f, 0.0f}},
-        {{nan, 1.0f}, {0.0f, 0.0f}},
+        {{3.0f, 4.0f}, {0.6f, 0.8f}},     {{-0.01f, 0.0f}, {-1.0f, 0.0f}}, // no analogue speed: a nudge is a full push
+        {{0.0f, -250.0f}, {0.0f, -1.0f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}}, // centred is (0, 0), not a failed normalisation
+        {{5e-6f, 0.0f}, {0.0f, 0.0f}},    {{nan, 1.0f}, {0.0f, 0.0f}},
     };
     EventLog log;
     for (const Case& c : cases)

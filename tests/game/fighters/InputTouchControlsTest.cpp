@@ -39,8 +39,10 @@ struct EventLog
 
     EventLog()
     {
-        actionToken = InputManager::onInputEvent.Subscribe([this](const std::string& a, BUTTONSTATE s)
-                                                           { actions.push_back({a, s}); });
+        actionToken = InputManager::onInputEvent.Subscribe(
+            [this](const std::string& a, BUTTONSTATE s) {
+                actions.push_back({a, s});
+            });
         directionToken =
             InputManager::onDirectionInputEvent.Subscribe([this](Vector2 dir, bool) { directions.push_back(dir); });
     }
@@ -155,8 +157,8 @@ TEST_F(TouchControlsTest, TheControlsSitUnderTheThumbsAndLetTheGameShowThrough)
         {
             const engine::UIRect& a = buttons[i];
             const engine::UIRect& b = buttons[j];
-            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                               b.y + b.height <= a.y;
+            const bool apart =
+                a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
             EXPECT_TRUE(apart) << "buttons " << i << " and " << j << " overlap";
         }
     }
@@ -172,8 +174,8 @@ TEST_F(TouchControlsTest, EachButtonSendsItsAction)
         bool sendsRelease; ///< a held control reports its release
     };
     const Case cases[] = {
-        {"/UI/TouchScreenControls/Punch", "Punch", false}, {"/UI/TouchScreenControls/Kick", "Kick", false},
-        {"/UI/TouchScreenControls/Jump", "Jump", false},   {"/UI/TouchScreenControls/Run", "Run", false},
+        {"/UI/TouchScreenControls/Punch", "Punch", false},  {"/UI/TouchScreenControls/Kick", "Kick", false},
+        {"/UI/TouchScreenControls/Jump", "Jump", false},    {"/UI/TouchScreenControls/Run", "Run", false},
         {"/UI/TouchScreenControls/Defend", "Defend", true},
     };
     EventLog log;
@@ -253,9 +255,9 @@ TEST_F(TouchControlsTest, TheStickReportsTheDirectionOfTheFingerAtFullLength)
     const float radius = Stick()->radius;
     struct Case
     {
-        Vector2 finger;     ///< screen pixels from the stick's centre (y down)
-        Vector2 direction;  ///< raised (y up)
-        Vector2 knob;       ///< knob offset in the stick's units
+        Vector2 finger;    ///< screen pixels from the stick's centre (y down)
+        Vector2 direction; ///< raised (y up)
+        Vector2 knob;      ///< knob offset in the stick's units
         Vector2 coordinates;
     };
     const float d = 0.70710678f;
