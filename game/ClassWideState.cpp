@@ -1,7 +1,11 @@
 #include "game/ClassWideState.h"
 
+#include "game/ads/AdsManager.h"
+#include "game/ads/AnalyticsScript.h"
+#include "game/fighters/GlobalAudioPlayer.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InputManager.h"
+#include "game/level/GameStateManager.h"
 
 namespace game
 {
@@ -11,6 +15,10 @@ void ResetClassWideState()
     // One line per class with class-wide state, e.g. `GameStateManager::ResetClassWideState();`.
     HealthSystem::ResetClassWideState();
     InputManager::ResetClassWideState();
+    GameStateManager::ResetClassWideState();
+    AdsManager::ResetClassWideState();
+    AnalyticsScript::ResetClassWideState();
+    GlobalAudioPlayer::ResetClassWideState();
 }
 
 } // namespace game

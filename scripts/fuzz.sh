@@ -2,6 +2,7 @@
 # Builds the scene loader fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # into build-fuzz/ and runs it for the given number of seconds (default 60). Found inputs grow the corpus
 # in build-fuzz/corpus; a crashing input is written to build-fuzz/crash-*. Not part of ./test.
+# Several workers: scripts/fuzz.sh 300 -workers=4 -jobs=4
 # usage: scripts/fuzz.sh [seconds] [more libFuzzer options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,5 +13,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DINK_BUILD_FUZZ=ON -DINK_BUILD_TESTS=OFF -DINK_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target SceneLoaderFuzz
 mkdir -p build-fuzz/corpus
-exec build-fuzz/fuzz/SceneLoaderFuzz build-fuzz/corpus fuzz/corpus -dict=fuzz/scene.dict -max_len=8192 \
-    -max_total_time="$seconds" -artifact_prefix=build-fuzz/ -print_final_stats=1 "$@"
+# From inside build-fuzz/, so the worker logs of -jobs=N (fuzz-N.log) land there too.
+cd build-fuzz
+exec fuzz/SceneLoaderFuzz corpus ../fuzz/corpus -dict=../fuzz/scene.dict -max_len=8192 \
+    -max_total_time="$seconds" -print_final_stats=1 "$@"

@@ -316,6 +316,7 @@ void Engine::Destroy(GameObject* object, float delay)
         return;
     }
     destroyQueue.push_back(object);
+    markedTrees = true;
     // Mark the tree now so lookups skip it for the rest of the frame.
     std::vector<GameObject*> stack{object};
     while (!stack.empty())
@@ -443,8 +444,38 @@ void Engine::ProcessDestroyQueue()
                 DestroyObjectNow(g);
             }
         }
+        DestroyStrays();
     }
     CompactHookLists();
+}
+
+void Engine::DestroyStrays()
+{
+    // Destroy marks the whole tree at once; a marked child taken out of the tree before the end of the frame
+    // would otherwise live on with no hooks and no lookups ever finding it. It goes like the rest.
+    if (!markedTrees)
+    {
+        return;
+    }
+    markedTrees = false;
+    std::vector<Ref<GameObject>> strays;
+    for (const Scene* scene : {activeScene.get(), persistentScene.get()})
+    {
+        for (const auto& o : scene->Objects())
+        {
+            if (o->IsDestroyPending())
+            {
+                strays.emplace_back(o.get());
+            }
+        }
+    }
+    for (const Ref<GameObject>& stray : strays)
+    {
+        if (GameObject* go = stray.get())
+        {
+            DestroyObjectNow(go);
+        }
+    }
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object)

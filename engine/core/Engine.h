@@ -145,6 +145,7 @@ private:
     void RunPendingStarts();
     void RunHook(std::vector<Component*>& list, void (Component::*hook)());
     void ProcessDestroyQueue();
+    void DestroyStrays();
     /// Destroys every object of the scene with its hooks (and what those hooks create in it).
     void DestroyAllIn(Scene& scene);
     /// Checks a scene file by building it aside; false with error when it would not load.
@@ -182,6 +183,7 @@ private:
     // Held by Ref: a queued target can go earlier (DestroyImmediate, a scene switch, its object's destruction).
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
+    bool markedTrees = false; ///< Destroy marked a tree since the last end-of-frame pass
 
     std::string pendingScene;
     std::shared_ptr<AsyncOperation> pendingAsync;

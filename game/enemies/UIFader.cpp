@@ -28,14 +28,56 @@ void UIFader::Fade(FADE direction, float duration, float startDelay)
     {
         return;
     }
-    StopCoroutine(kFadeRoutineName);
     if (direction == FADE::FadeIn)
     {
-        StartCoroutine(FadeRoutine(1.0f, 0.0f, duration, startDelay, true), kFadeRoutineName);
+        Begin({1.0f, 0.0f, duration, startDelay, true});
     }
     else
     {
-        StartCoroutine(FadeRoutine(0.0f, 1.0f, duration, startDelay, false), kFadeRoutineName);
+        Begin({0.0f, 1.0f, duration, startDelay, false});
+    }
+}
+
+void UIFader::Begin(const PendingFade& fade)
+{
+    StopCoroutine(kFadeRoutineName);
+    pending.reset();
+    if (!gameObject()->activeInHierarchy())
+    {
+        pending = fade;
+        return;
+    }
+    StartCoroutine(FadeRoutine(fade.from, fade.to, fade.duration, fade.startDelay, fade.disableOnFinish),
+                   kFadeRoutineName);
+}
+
+void UIFader::OnEnable()
+{
+    if (pending)
+    {
+        const PendingFade fade = *pending;
+        Begin(fade);
+    }
+}
+
+void UIFader::Clear()
+{
+    StopCoroutine(kFadeRoutineName);
+    pending.reset();
+    if (engine::Image* image = img.get())
+    {
+        image->SetEnabled(false);
+    }
+}
+
+void UIFader::Cover()
+{
+    StopCoroutine(kFadeRoutineName);
+    pending.reset();
+    if (engine::Image* image = img.get())
+    {
+        image->SetEnabled(true);
+        SetOpacity(*image, 1.0f);
     }
 }
 

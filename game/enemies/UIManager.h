@@ -8,7 +8,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -51,10 +50,6 @@ public:
     /// With touch input, shows or hides the touch controls as the screen asks; otherwise leaves them be.
     void SetTouchScreenControls(const UI_Screen& screen);
 
-    /// Shows or hides the entry at a position of UIMenus (the level controller's in-play overlays). A
-    /// position past the end or an entry without a root is skipped with a debug line.
-    void SetScreenActive(std::size_t position, bool active);
-
     void Awake() override;
     void Update() override;
 
@@ -68,7 +63,8 @@ private:
     /// Every screen and the fader's image off, a fade under way stopped: the menu scene shows none of them.
     void HideEverything();
 
-    bool isDiscarded = false;
+    bool hasWoken = false;    ///< set once this set has been kept (not discarded)
+    bool isDiscarded = false; ///< a later copy that gave way to the set already there
     bool wasInMenuScene = false;
 };
 

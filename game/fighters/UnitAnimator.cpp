@@ -7,8 +7,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "game/fighters/CamShake.h"
+#include "game/fighters/GlobalAudioPlayer.h"
 #include "game/fighters/MathUtilities.h"
+#include "game/fighters/PlayerCombat.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -33,9 +36,9 @@ constexpr float kBlinkRateStart = 15.0f;
 constexpr float kBlinkRateEnd = 35.0f;
 constexpr float kBlinkClockRate = 0.5f;
 
-/// The behaviour an animation event on a model goes to: the player's combat or an enemy's AI.
-constexpr std::string_view kPlayerBehaviour = "PlayerCombat";
-constexpr std::string_view kEnemyBehaviour = "EnemyAI";
+/// An enemy's behaviour, by registered type name: the enemy code builds on the fighters, not the other way
+/// round, so its hit check and end of action are reached through their registered operations.
+constexpr std::array<std::string_view, 2> kEnemyBehaviours = {"EnemyAI", "EnemyActions"};
 } // namespace
 
 void UnitAnimator::Reflect(engine::TypeBuilder<UnitAnimator>& t)
@@ -212,40 +215,77 @@ engine::Routine UnitAnimator::FlickerRoutine(float delayBeforeStart)
     }
 }
 
-void UnitAnimator::Check4Hit()
+engine::Component* UnitAnimator::EnemyBehaviour() const
 {
     engine::GameObject* parent = Parent();
-    const std::string_view behaviour = isplayer ? kPlayerBehaviour : kEnemyBehaviour;
-    engine::Component* receiver = parent != nullptr ? parent->GetComponent(behaviour) : nullptr;
-    const engine::OperationInfo* op = receiver != nullptr ? receiver->Type().FindOperation("CheckForHit") : nullptr;
+    if (parent == nullptr)
+    {
+        return nullptr;
+    }
+    for (const std::string_view type : kEnemyBehaviours)
+    {
+        if (engine::Component* c = parent->GetComponent(type))
+        {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+PlayerCombat* UnitAnimator::PlayerBehaviour() const
+{
+    engine::GameObject* parent = Parent();
+    return parent != nullptr ? parent->GetComponent<PlayerCombat>() : nullptr;
+}
+
+bool UnitAnimator::CallEnemy(std::string_view operation) const
+{
+    engine::Component* enemy = EnemyBehaviour();
+    const engine::OperationInfo* op = enemy != nullptr ? enemy->Type().FindOperation(operation) : nullptr;
     if (op == nullptr)
     {
-        engine::Log::Warning("game", std::string("no ") + std::string(behaviour) + " component found on " +
-                                         (parent != nullptr ? parent->name : gameObject()->name));
+        return false;
+    }
+    op->call(*enemy, {});
+    return true;
+}
+
+void UnitAnimator::Check4Hit()
+{
+    if (isplayer)
+    {
+        if (PlayerCombat* combat = PlayerBehaviour())
+        {
+            combat->CheckForHit();
+            return;
+        }
+    }
+    else if (CallEnemy("CheckForHit"))
+    {
         return;
     }
-    op->call(*receiver, {});
+    const engine::GameObject* parent = Parent();
+    engine::Log::Warning("game", std::string("no ") + (isplayer ? "PlayerCombat" : "EnemyAI") +
+                                     " component found on " + (parent != nullptr ? parent->name : gameObject()->name));
 }
 
 void UnitAnimator::Ready()
 {
-    engine::GameObject* parent = Parent();
-    engine::Component* receiver =
-        parent != nullptr ? parent->GetComponent(isplayer ? kPlayerBehaviour : kEnemyBehaviour) : nullptr;
-    if (receiver == nullptr)
+    // An end of action with nobody to tell is skipped.
+    if (isplayer)
     {
+        if (PlayerCombat* combat = PlayerBehaviour())
+        {
+            combat->Ready();
+        }
         return;
     }
-    if (const engine::OperationInfo* op = receiver->Type().FindOperation("Ready"))
-    {
-        op->call(*receiver, {});
-    }
+    CallEnemy("Ready");
 }
 
 void UnitAnimator::PlaySFX(const std::string& sfxName)
 {
-    (void)sfxName;
-    (void)kSoundHeight;
+    GlobalAudioPlayer::PlaySFXAtPosition(sfxName, transform()->position() + engine::Vec3::up * kSoundHeight);
 }
 
 void UnitAnimator::CamShake(float intensity)

@@ -16,6 +16,8 @@
 namespace game
 {
 
+class PlayerCombat;
+
 class UnitAnimator : public engine::Behaviour
 {
     INK_COMPONENT(UnitAnimator)
@@ -72,6 +74,10 @@ public:
 
 private:
     [[nodiscard]] engine::GameObject* Parent() const;
+    [[nodiscard]] PlayerCombat* PlayerBehaviour() const;
+    [[nodiscard]] engine::Component* EnemyBehaviour() const;
+    /// Calls the enemy behaviour's operation; false when there is no behaviour or no such operation.
+    bool CallEnemy(std::string_view operation) const;
     void SpawnEffect(const engine::Prefab& effect, float height) const;
 };
 

@@ -81,6 +81,20 @@ TEST_F(EngineDestroy, DestroyImmediateInsideHookPassesKeepsTheOthersRunning)
                                 "C.LateUpdate"}));
 }
 
+TEST_F(EngineDestroy, AChildTakenOutOfADestroyedTreeGoesWithIt)
+{
+    GameObject* parent = Create("Parent");
+    GameObject* child = Create("Child", parent);
+    AddProbe(child, "C");
+    Ref<GameObject> childRef(child);
+    Destroy(parent);
+    child->transform().SetParent(nullptr);
+    engine->Step();
+    EXPECT_FALSE(childRef) << "what was destroyed at the call is destroyed at the end of the frame";
+    EXPECT_EQ(Count("C.OnDestroy"), 1);
+    EXPECT_TRUE(engine->ActiveScene().Objects().empty());
+}
+
 TEST_F(EngineDestroy, ObjectsMadeInsideOnDestroyDoNotOutliveTheirParent)
 {
     GameObject* go = Create("Dying");

@@ -1,3 +1,5 @@
+#include "CoreTestKit.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -146,4 +148,50 @@ TEST_F(EngineFixture, SceneJsonWithUnknownFieldFailsWithPath)
     EXPECT_FALSE(engine->LoadSceneJson(doc, "test.json", &error));
     EXPECT_NE(error.find("test.json: A/B: field 'Recorder.nope': unknown field"), std::string::npos) << error;
     EXPECT_TRUE(engine->ActiveScene().Objects().empty());
+}
+
+namespace
+{
+/// Writes each system hook of the frame to the shared journal.
+class JournalSystem : public EngineSystem
+{
+public:
+    void OnInput() override { coretest::TheJournal().push_back("sys.Input"); }
+    void OnFixedStep(float) override { coretest::TheJournal().push_back("sys.FixedStep"); }
+    void OnAnimate(float) override { coretest::TheJournal().push_back("sys.Animate"); }
+    void OnRender() override { coretest::TheJournal().push_back("sys.Render"); }
+};
+} // namespace
+
+using EngineFrame = coretest::CoreFixture;
+
+TEST_F(EngineFrame, OneFrameRunsItsPhasesInOrder)
+{
+    engine->AddSystem(std::make_unique<JournalSystem>());
+    coretest::Probe* p = AddProbe(Create("A"), "A");
+    auto fixedRoutine = [&]() -> Routine
+    {
+        co_await NextFixedStep();
+        p->Note("fixedRoutine");
+    };
+    auto frameRoutine = [&]() -> Routine
+    {
+        co_await NextFrame();
+        p->Note("frameRoutine");
+    };
+    p->StartCoroutine(fixedRoutine());
+    p->StartCoroutine(frameRoutine());
+    p->Invoke("Ready", 0.0f);
+    p->on["LateUpdate"] = [&](coretest::Probe& self)
+    {
+        self.on.erase("LateUpdate");
+        Destroy(self.gameObject());
+    };
+    journal.clear();
+    engine->Frame(0.04f); // two physics steps
+    const coretest::Journal expected = {
+        "sys.Input",    "A.Start",     "A.FixedUpdate", "A.fixedRoutine", "sys.FixedStep", "A.FixedUpdate",
+        "sys.FixedStep", "A.Update",   "A.Ready",       "A.frameRoutine", "sys.Animate",   "A.LateUpdate",
+        "sys.Render",   "A.OnDisable", "A.OnDestroy"};
+    EXPECT_EQ(journal, expected);
 }

@@ -241,7 +241,8 @@ TEST_F(SceneLoaderValues, EveryFieldKindReadsFromContent)
         "scale": [2, 2, 2], "layer": 9, "tag": "Enemy",
         "components": [{"type": "Holder", "enabled": false, "count": 4, "speed": 2.5, "flag": 1, "title": "t",
             "offset": [1, 0, 0], "turn": [0, 0, 0.7071068, 0.7071068], "tint": "#ff000080", "mode": "Walk",
-            "stats": {"hp": 3, "armor": 0.25}, "numbers": [1, 2, 3], "anchor": {"ref": "B"}}]},
+            "stats": {"hp": 3, "armor": 0.25}, "numbers": [1, 2, 3], "anchor": {"ref": "B"}},
+            {"type": "Probe", "label": "loaded"}]},
         {"name": "B"}]})");
     GameObject* a = engine->ActiveScene().Find("A");
     ASSERT_NE(a, nullptr);
@@ -262,6 +263,9 @@ TEST_F(SceneLoaderValues, EveryFieldKindReadsFromContent)
     EXPECT_EQ(h->stats.hp, 3);
     EXPECT_EQ(h->numbers, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(h->anchor.get(), &engine->ActiveScene().Find("B")->transform());
+    EXPECT_EQ(Count("loaded.Awake"), 0) << "a component of an inactive object sleeps until it is activated";
+    a->SetActive(true);
+    EXPECT_EQ(Count("loaded.Awake"), 1);
 }
 
 TEST_F(SceneLoaderValues, DataAssetsLoadOnceAndMayNotReferToSceneObjects)

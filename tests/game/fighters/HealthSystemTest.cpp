@@ -240,9 +240,6 @@ TEST_F(HealthSystemTest, ResettingClassWideStateDropsEveryListener)
     EXPECT_TRUE(reports.empty());
 }
 
-} // namespace
-} // namespace game
-
 TEST_F(HealthSystemTest, AUnitWithoutMaximumHealthReportsAnEmptyShareNeverNaN)
 {
     HealthSystem* health = Unit("Prop", 0, 0);
@@ -254,3 +251,6 @@ TEST_F(HealthSystemTest, AUnitWithoutMaximumHealthReportsAnEmptyShareNeverNaN)
         EXPECT_EQ(report.percentage, 0.0f);
     }
 }
+
+} // namespace
+} // namespace game

@@ -1,0 +1,171 @@
+// The core frame loop and content loading, without physics, animation or rendering installed.
+//
+// BM_SceneFrame: 300 objects, each with three behaviours doing light work (a turn in Update, a move in
+// FixedUpdate, a distance check against a shared target in LateUpdate); one iteration is one frame of one
+// physics step. The frames_per_second counter is the figure to read.
+// BM_InstantiateTemplate: a 20-object template with references between its objects, copied from the asset
+// store (its parsed file is cached after the first use); the copies are destroyed outside the timing.
+// BM_LoadScene200: a 200-object scene file read, parsed, checked and switched in, replacing the previous one.
+// The content these use is written to a temporary folder at start-up.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+using namespace engine;
+
+class BenchSpinner : public Behaviour
+{
+    INK_COMPONENT(BenchSpinner)
+public:
+    float degreesPerSecond = 90.0f;
+    static void Reflect(TypeBuilder<BenchSpinner>& t) { t.Field("degreesPerSecond", &BenchSpinner::degreesPerSecond); }
+    void Update() override { transform()->Rotate({0.0f, degreesPerSecond * Time::deltaTime(), 0.0f}); }
+};
+INK_REGISTER_COMPONENT(BenchSpinner)
+
+class BenchMover : public Behaviour
+{
+    INK_COMPONENT(BenchMover)
+public:
+    Vector3 velocity{0.1f, 0.0f, 0.0f};
+    static void Reflect(TypeBuilder<BenchMover>& t) { t.Field("velocity", &BenchMover::velocity); }
+    void FixedUpdate() override
+    {
+        Transform* t = transform();
+        t->localPosition += velocity * Time::deltaTime();
+        if (std::abs(t->localPosition.x) > 10.0f)
+        {
+            velocity = -velocity;
+        }
+    }
+};
+INK_REGISTER_COMPONENT(BenchMover)
+
+class BenchWatcher : public Behaviour
+{
+    INK_COMPONENT(BenchWatcher)
+public:
+    Ref<Transform> target;
+    int closeFrames = 0;
+    static void Reflect(TypeBuilder<BenchWatcher>& t) { t.Field("target", &BenchWatcher::target); }
+    void LateUpdate() override
+    {
+        if (Transform* t = target.get(); t != nullptr && Vec3::Distance(t->position(), transform()->position()) < 2.0f)
+        {
+            ++closeFrames;
+        }
+    }
+};
+INK_REGISTER_COMPONENT(BenchWatcher)
+
+std::string BenchContent()
+{
+    static const std::string root = []
+    {
+        namespace fs = std::filesystem;
+        const fs::path dir = fs::temp_directory_path() / "inkfist-engine-bench";
+        fs::create_directories(dir / "templates");
+        fs::create_directories(dir / "scenes");
+        // The squad: a leader with 19 members, each watching the leader.
+        std::string members;
+        for (int i = 0; i < 19; ++i)
+        {
+            members += std::string(i == 0 ? "" : ",") + R"({"name": "M)" + std::to_string(i) +
+                       R"(", "position": [)" + std::to_string(i) +
+                       R"(, 0, 1], "components": [{"type": "BenchMover"}, {"type": "BenchWatcher", "target": {"ref": "."}}]})";
+        }
+        std::ofstream(dir / "templates" / "Squad.json")
+            << R"({"name": "Squad", "components": [{"type": "BenchSpinner"}], "children": [)" << members << "]}";
+        std::string objects;
+        for (int i = 0; i < 200; ++i)
+        {
+            objects += std::string(i == 0 ? "" : ",") + R"({"name": "O)" + std::to_string(i) +
+                       R"(", "position": [)" + std::to_string(i % 20) + ", 0, " + std::to_string(i / 20) +
+                       R"(], "components": [{"type": "BenchSpinner", "degreesPerSecond": 45}, {"type": "BenchMover"},
+                          {"type": "BenchWatcher", "target": {"ref": "/O0"}}]})";
+        }
+        std::ofstream(dir / "scenes" / "Field.json") << R"({"objects": [)" << objects << "]}";
+        std::ofstream(dir / "scenes" / "Empty.json") << R"({"objects": []})";
+        return dir.string();
+    }();
+    return root;
+}
+
+EngineOptions BareEngine()
+{
+    EngineOptions options;
+    options.contentRoot = BenchContent();
+    options.virtualFrameDelta = Time::kFixedDeltaTime;
+    options.seed = 1;
+    options.installRegisteredSystems = false;
+    return options;
+}
+
+void BM_SceneFrame(benchmark::State& state)
+{
+    Engine engine(BareEngine());
+    GameObject* target = engine.CreateGameObject("Target");
+    for (int i = 0; i < 300; ++i)
+    {
+        GameObject* go = engine.CreateGameObject("Fighter" + std::to_string(i));
+        go->transform().localPosition = {static_cast<float>(i % 20), 0.0f, static_cast<float>(i / 20)};
+        go->AddComponent<BenchSpinner>();
+        go->AddComponent<BenchMover>();
+        go->AddComponent<BenchWatcher>()->target = &target->transform();
+    }
+    engine.Step(); // Start everything outside the timing
+    for (auto _ : state)
+    {
+        engine.Step();
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateTemplate(benchmark::State& state)
+{
+    Engine engine(BareEngine());
+    if (engine.InstantiateTemplate("Squad") == nullptr)
+    {
+        state.SkipWithError("the Squad template did not load");
+        return;
+    }
+    for (auto _ : state)
+    {
+        GameObject* squad = engine.InstantiateTemplate("Squad");
+        benchmark::DoNotOptimize(squad);
+        state.PauseTiming();
+        engine.DestroyImmediate(squad);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadScene200(benchmark::State& state)
+{
+    Engine engine(BareEngine());
+    for (auto _ : state)
+    {
+        if (!engine.LoadSceneNow("Field"))
+        {
+            state.SkipWithError("the Field scene did not load");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_LoadScene200)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

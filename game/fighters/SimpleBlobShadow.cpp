@@ -1,0 +1,56 @@
+#include "game/fighters/SimpleBlobShadow.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/render/Drawable.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+namespace game
+{
+
+void SimpleBlobShadow::Update()
+{
+    engine::Transform* bone = FollowBone.get();
+    if (bone == nullptr)
+    {
+        return;
+    }
+    const engine::Vector3 from = bone->position();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(from, engine::Vec3::down, hit, rayDist, GroundLayerMask))
+    {
+        ShowRenderers(false);
+        return;
+    }
+    ShowRenderers(true);
+    engine::Transform* self = transform();
+    self->SetPosition(hit.point + engine::Vec3::up * Yoffset);
+    const float scale = BlobShadowSize + (from.y - hit.point.y) / DistanceScale;
+    self->localScale = engine::Vector3(scale);
+    if (followTerrainRotation)
+    {
+        self->SetRotation(glm::rotation(engine::Vec3::up, glm::normalize(hit.normal)));
+    }
+}
+
+void SimpleBlobShadow::ShowRenderers(bool visible)
+{
+    for (engine::Drawable* d : GetComponents<engine::Drawable>())
+    {
+        d->SetEnabled(visible);
+    }
+}
+
+void SimpleBlobShadow::Reflect(engine::TypeBuilder<SimpleBlobShadow>& t)
+{
+    t.Field("FollowBone", &SimpleBlobShadow::FollowBone)
+        .Field("BlobShadowSize", &SimpleBlobShadow::BlobShadowSize)
+        .Field("DistanceScale", &SimpleBlobShadow::DistanceScale)
+        .Field("Yoffset", &SimpleBlobShadow::Yoffset)
+        .Field("GroundLayerMask", &SimpleBlobShadow::GroundLayerMask)
+        .Field("followTerrainRotation", &SimpleBlobShadow::followTerrainRotation);
+}
+
+INK_REGISTER_COMPONENT(SimpleBlobShadow)
+
+} // namespace game
