@@ -79,17 +79,18 @@ std::string BenchContent()
         std::string members;
         for (int i = 0; i < 19; ++i)
         {
-            members += std::string(i == 0 ? "" : ",") + R"({"name": "M)" + std::to_string(i) +
-                       R"(", "position": [)" + std::to_string(i) +
-                       R"(, 0, 1], "components": [{"type": "BenchMover"}, {"type": "BenchWatcher", "target": {"ref": "."}}]})";
+            members +=
+                std::string(i == 0 ? "" : ",") + R"({"name": "M)" + std::to_string(i) + R"(", "position": [)" +
+                std::to_string(i) +
+                R"(, 0, 1], "components": [{"type": "BenchMover"}, {"type": "BenchWatcher", "target": {"ref": "."}}]})";
         }
         std::ofstream(dir / "templates" / "Squad.json")
             << R"({"name": "Squad", "components": [{"type": "BenchSpinner"}], "children": [)" << members << "]}";
         std::string objects;
         for (int i = 0; i < 200; ++i)
         {
-            objects += std::string(i == 0 ? "" : ",") + R"({"name": "O)" + std::to_string(i) +
-                       R"(", "position": [)" + std::to_string(i % 20) + ", 0, " + std::to_string(i / 20) +
+            objects += std::string(i == 0 ? "" : ",") + R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" +
+                       std::to_string(i % 20) + ", 0, " + std::to_string(i / 20) +
                        R"(], "components": [{"type": "BenchSpinner", "degreesPerSecond": 45}, {"type": "BenchMover"},
                           {"type": "BenchWatcher", "target": {"ref": "/O0"}}]})";
         }
@@ -127,8 +128,8 @@ void BM_SceneFrame(benchmark::State& state)
     {
         engine.Step();
     }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,8 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/ads/AnalyticsScript.h"
+#include "game/enemies/EnemyActions.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/fighters/GlobalAudioPlayer.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InputManager.h"
@@ -19,6 +21,8 @@ void ResetClassWideState()
     AdsManager::ResetClassWideState();
     AnalyticsScript::ResetClassWideState();
     GlobalAudioPlayer::ResetClassWideState();
+    EnemyManager::ResetClassWideState();
+    EnemyActions::ResetClassWideState();
 }
 
 } // namespace game

@@ -155,6 +155,34 @@ std::optional<Json> Assets::SceneFile(const std::string& name, std::string* erro
     return ReadJson("scenes/" + name + ".json", error);
 }
 
+const std::string* Assets::Text(const std::string& relativePath, std::string* error)
+{
+    if (auto it = texts.find(relativePath); it != texts.end())
+    {
+        return &it->second;
+    }
+    if (!IsSafeName(relativePath))
+    {
+        if (error != nullptr)
+        {
+            *error = "refusing a content path outside the content folder: " + relativePath;
+        }
+        return nullptr;
+    }
+    std::ifstream in(root + "/" + relativePath, std::ios::binary);
+    if (!in)
+    {
+        if (error != nullptr)
+        {
+            *error = root + "/" + relativePath + ": file not found";
+        }
+        return nullptr;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return &(texts[relativePath] = buffer.str());
+}
+
 int Assets::BuildIndexOf(const std::string& sceneName) const
 {
     for (size_t i = 0; i < buildScenes.size(); ++i)
@@ -171,6 +199,7 @@ void Assets::ClearCache()
 {
     templates.clear();
     dataAssets.clear();
+    texts.clear();
 }
 
 } // namespace engine

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] bool HasTemplate(const std::string& name) const;
     /// Reads scenes/NAME.json.
     std::optional<Json> SceneFile(const std::string& name, std::string* error) const;
+    /// The plain-text file at relativePath (inside the content folder, e.g. "data/EnemyNames.txt"), read once
+    /// and cached; nullptr with error when it is missing or the path leaves the content folder.
+    const std::string* Text(const std::string& relativePath, std::string* error);
 
     [[nodiscard]] const std::vector<std::string>& BuildScenes() const { return buildScenes; }
     [[nodiscard]] int BuildIndexOf(const std::string& sceneName) const;
@@ -43,6 +46,7 @@ private:
     std::string root;
     std::vector<std::string> buildScenes;
     std::map<std::string, Json> templates;
+    std::map<std::string, std::string> texts;
     std::map<std::string, std::shared_ptr<void>> dataAssets;
 };
 

@@ -45,9 +45,9 @@ struct LoadContext
     std::string field;      ///< field being read, for messages
     std::string error;      ///< the first error; loading stops once it is set
     Scene* scene = nullptr;
-    GameObject* root = nullptr; ///< root of a template or copy; relative paths start here
+    GameObject* root = nullptr;       ///< root of a template or copy; relative paths start here
     std::shared_ptr<LoadScope> scope; ///< set while a template file is read (null for scene files and copies)
-    bool searchActiveScene = true; ///< false while checking a scene that is about to replace the active one
+    bool searchActiveScene = true;    ///< false while checking a scene that is about to replace the active one
     std::vector<std::function<bool(LoadContext&)>> fixups;
     std::vector<std::any> externals; ///< referenced objects outside a copied subtree
 
@@ -272,8 +272,14 @@ bool ResolveRefTarget(GameObject* go, GameObject*& out, LoadContext& ctx, int in
 bool ResolveRefTarget(GameObject* go, Transform*& out, LoadContext& ctx, int index);
 template <class T> bool ResolveRefTarget(GameObject* go, T*& out, LoadContext& ctx, int index);
 /// Position of a component among its object's components of type T (0 for objects and transforms).
-inline int RefTargetIndex(GameObject*) { return 0; }
-inline int RefTargetIndex(Transform*) { return 0; }
+inline int RefTargetIndex(GameObject*)
+{
+    return 0;
+}
+inline int RefTargetIndex(Transform*)
+{
+    return 0;
+}
 template <class T> int RefTargetIndex(T* component);
 } // namespace detail
 

@@ -47,8 +47,8 @@ public:
     static Json Serialize(const GameObject& object, SaveContext& ctx);
 
 private:
-    bool ApplyObjectKeys(GameObject& go, const Json& desc, bool isOverride, const std::string& path,
-                         int templateDepth, int level);
+    bool ApplyObjectKeys(GameObject& go, const Json& desc, bool isOverride, const std::string& path, int templateDepth,
+                         int level);
     bool ApplyComponent(GameObject& go, const Json& desc, bool isOverride, std::vector<Component*>& matched);
     void RemoveBuilt();
 

@@ -166,9 +166,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     {
         return; // would make a cycle
     }
-    const Vector3 worldPos = position();
-    const Quaternion worldRot = rotation();
-    const Vector3 worldScale = lossyScale();
+    // The world pose walks the whole parent chain: take it only when it is to be kept.
+    const Vector3 worldPos = worldPositionStays ? position() : Vector3(0.0f);
+    const Quaternion worldRot = worldPositionStays ? rotation() : Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    const Vector3 worldScale = worldPositionStays ? lossyScale() : Vector3(1.0f);
     const bool wasActive = owner.activeInHierarchy();
     if (parentTransform != nullptr)
     {

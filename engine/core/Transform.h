@@ -56,7 +56,8 @@ public:
     void LookAt(const Transform& target, const Vector3& worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
 
     [[nodiscard]] Transform* parent() const { return parentTransform; }
-    /// Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
+    /// Re-parents; with worldPositionStays the world pose is kept, otherwise the local one. The object (with
+    /// its children) moves into the new parent's scene.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     [[nodiscard]] int childCount() const { return static_cast<int>(children.size()); }
     [[nodiscard]] Transform* GetChild(int index) const;

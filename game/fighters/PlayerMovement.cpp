@@ -78,10 +78,10 @@ INK_REGISTER_COMPONENT(PlayerMovement)
 
 void PlayerMovement::OnEnable()
 {
-    actionToken = InputManager::onInputEvent.Subscribe(
-        *this, [this](const std::string& action, BUTTONSTATE state) { OnInputEvent(action, state); });
-    directionToken = InputManager::onDirectionInputEvent.Subscribe(
-        *this, [this](engine::Vector2 dir, bool doubleTap) { OnDirectionInputEvent(dir, doubleTap); });
+    actionToken = InputManager::onInputEvent.Subscribe(*this, [this](const std::string& action, BUTTONSTATE state)
+                                                       { OnInputEvent(action, state); });
+    directionToken = InputManager::onDirectionInputEvent.Subscribe(*this, [this](engine::Vector2 dir, bool doubleTap)
+                                                                   { OnDirectionInputEvent(dir, doubleTap); });
 }
 
 void PlayerMovement::OnDisable()
@@ -305,9 +305,8 @@ bool PlayerMovement::IsGrounded() const
     }
     const engine::Vector3 position = transform()->position();
     const float radius = capsule->radius;
-    return engine::Physics::CheckCapsule(position + capsule->center,
-                                         position + engine::Vec3::up * (radius - kProbeClearance), radius,
-                                         CollisionLayer);
+    return engine::Physics::CheckCapsule(
+        position + capsule->center, position + engine::Vec3::up * (radius - kProbeClearance), radius, CollisionLayer);
 }
 
 bool PlayerMovement::WallInFront() const

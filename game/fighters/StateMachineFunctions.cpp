@@ -7,7 +7,8 @@ namespace game
 
 void StateMachineFunctions::Reflect(engine::TypeBuilder<StateMachineFunctions>& t)
 {
-    t.Base<engine::StateMachineBehaviour>().Field("NotifyAnimatorOnFinish", &StateMachineFunctions::NotifyAnimatorOnFinish);
+    t.Base<engine::StateMachineBehaviour>().Field("NotifyAnimatorOnFinish",
+                                                  &StateMachineFunctions::NotifyAnimatorOnFinish);
 }
 
 INK_REGISTER_COMPONENT(StateMachineFunctions)

@@ -6,12 +6,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "game/enemies/EnemyActions.h"
 #include "game/fighters/CamShake.h"
 #include "game/fighters/GlobalAudioPlayer.h"
 #include "game/fighters/MathUtilities.h"
 #include "game/fighters/PlayerCombat.h"
+#include "game/fighters/Projectile.h"
 
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -36,9 +37,6 @@ constexpr float kBlinkRateStart = 15.0f;
 constexpr float kBlinkRateEnd = 35.0f;
 constexpr float kBlinkClockRate = 0.5f;
 
-/// An enemy's behaviour, by registered type name: the enemy code builds on the fighters, not the other way
-/// round, so its hit check and end of action are reached through their registered operations.
-constexpr std::array<std::string_view, 2> kEnemyBehaviours = {"EnemyAI", "EnemyActions"};
 } // namespace
 
 void UnitAnimator::Reflect(engine::TypeBuilder<UnitAnimator>& t)
@@ -215,39 +213,16 @@ engine::Routine UnitAnimator::FlickerRoutine(float delayBeforeStart)
     }
 }
 
-engine::Component* UnitAnimator::EnemyBehaviour() const
+EnemyActions* UnitAnimator::EnemyBehaviour() const
 {
     engine::GameObject* parent = Parent();
-    if (parent == nullptr)
-    {
-        return nullptr;
-    }
-    for (const std::string_view type : kEnemyBehaviours)
-    {
-        if (engine::Component* c = parent->GetComponent(type))
-        {
-            return c;
-        }
-    }
-    return nullptr;
+    return parent != nullptr ? parent->GetComponent<EnemyActions>() : nullptr;
 }
 
 PlayerCombat* UnitAnimator::PlayerBehaviour() const
 {
     engine::GameObject* parent = Parent();
     return parent != nullptr ? parent->GetComponent<PlayerCombat>() : nullptr;
-}
-
-bool UnitAnimator::CallEnemy(std::string_view operation) const
-{
-    engine::Component* enemy = EnemyBehaviour();
-    const engine::OperationInfo* op = enemy != nullptr ? enemy->Type().FindOperation(operation) : nullptr;
-    if (op == nullptr)
-    {
-        return false;
-    }
-    op->call(*enemy, {});
-    return true;
 }
 
 void UnitAnimator::Check4Hit()
@@ -260,13 +235,14 @@ void UnitAnimator::Check4Hit()
             return;
         }
     }
-    else if (CallEnemy("CheckForHit"))
+    else if (EnemyActions* enemy = EnemyBehaviour())
     {
+        enemy->CheckForHit();
         return;
     }
     const engine::GameObject* parent = Parent();
-    engine::Log::Warning("game", std::string("no ") + (isplayer ? "PlayerCombat" : "EnemyAI") +
-                                     " component found on " + (parent != nullptr ? parent->name : gameObject()->name));
+    engine::Log::Warning("game", std::string("no ") + (isplayer ? "PlayerCombat" : "EnemyAI") + " component found on " +
+                                     (parent != nullptr ? parent->name : gameObject()->name));
 }
 
 void UnitAnimator::Ready()
@@ -280,7 +256,10 @@ void UnitAnimator::Ready()
         }
         return;
     }
-    CallEnemy("Ready");
+    if (EnemyActions* enemy = EnemyBehaviour())
+    {
+        enemy->Ready();
+    }
 }
 
 void UnitAnimator::PlaySFX(const std::string& sfxName)
@@ -303,7 +282,15 @@ void UnitAnimator::CamShake(float intensity)
 
 void UnitAnimator::SpawnProjectile(const std::string& name)
 {
-    (void)name;
+    // Only the player's fighter throws and shoots this way; without a weapon bone there is nowhere to
+    // release from.
+    PlayerCombat* combat = PlayerBehaviour();
+    if (combat == nullptr || !combat->weaponBone)
+    {
+        return;
+    }
+    Projectile::Release(name, *combat->weaponBone, combat->currentDirection, combat->currentWeapon.get(),
+                        combat->gameObject());
 }
 
 } // namespace game

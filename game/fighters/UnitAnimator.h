@@ -16,6 +16,7 @@
 namespace game
 {
 
+class EnemyActions;
 class PlayerCombat;
 
 class UnitAnimator : public engine::Behaviour
@@ -75,9 +76,8 @@ public:
 private:
     [[nodiscard]] engine::GameObject* Parent() const;
     [[nodiscard]] PlayerCombat* PlayerBehaviour() const;
-    [[nodiscard]] engine::Component* EnemyBehaviour() const;
-    /// Calls the enemy behaviour's operation; false when there is no behaviour or no such operation.
-    bool CallEnemy(std::string_view operation) const;
+    /// The enemy's behaviour (its AI, which is its EnemyActions) on the parent, or nullptr.
+    [[nodiscard]] EnemyActions* EnemyBehaviour() const;
     void SpawnEffect(const engine::Prefab& effect, float height) const;
 };
 

@@ -46,6 +46,15 @@ void LevelManager::Update()
 
 void LevelManager::CutSceneCompleted()
 {
+    // The controller calls this when play begins after a cut-scene: its camera and props make way for
+    // the gameplay camera.
+    for (const engine::Ref<engine::GameObject>& part : cutSceneObjects)
+    {
+        if (part)
+        {
+            part->SetActive(false);
+        }
+    }
 }
 
 void LevelManager::SurvivalMode()

@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::GameObject> storyCamera;
     /// Whole seconds after which a skippable cut-scene offers its skip button.
     int cutSceneSkipTime = 4;
-    /// Objects of the cut-scene; kept for the scene's wiring.
+    /// Objects of the cut-scene (its camera rig); put away when play begins.
     std::vector<engine::Ref<engine::GameObject>> cutSceneObjects;
     /// The survival spawner's object, inactive until play starts in survival mode.
     engine::Ref<engine::GameObject> survuvalGameObjcet;
@@ -39,7 +39,8 @@ public:
     void Start() override;
     void Update() override;
 
-    /// Called by the level controller when the cut-scene is over; the level has nothing to do then.
+    /// Called by the level controller when the cut-scene is over (at Play, or at once in a level without
+    /// one): hides `cutSceneObjects` so the gameplay camera takes over.
     void CutSceneCompleted();
     /// Called by the level controller when play begins; survival spawning follows the running flag instead.
     void SurvivalMode();

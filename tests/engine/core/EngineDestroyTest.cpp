@@ -77,8 +77,8 @@ TEST_F(EngineDestroy, DestroyImmediateInsideHookPassesKeepsTheOthersRunning)
     EXPECT_EQ(Count("A.OnDestroy"), 1);
     journal.clear();
     engine->Step();
-    EXPECT_EQ(journal, (Journal{"B.FixedUpdate", "C.FixedUpdate", "B.Update", "C.Update", "B.LateUpdate",
-                                "C.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"B.FixedUpdate", "C.FixedUpdate", "B.Update", "C.Update", "B.LateUpdate", "C.LateUpdate"}));
 }
 
 TEST_F(EngineDestroy, AChildTakenOutOfADestroyedTreeGoesWithIt)

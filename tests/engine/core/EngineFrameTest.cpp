@@ -143,7 +143,8 @@ TEST_F(EngineFixture, RefReadsEmptyAfterDestroyAtEndOfFrame)
 
 TEST_F(EngineFixture, SceneJsonWithUnknownFieldFailsWithPath)
 {
-    const Json doc = Json::parse(R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Recorder","nope":1}]}]}]})");
+    const Json doc = Json::parse(
+        R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Recorder","nope":1}]}]}]})");
     std::string error;
     EXPECT_FALSE(engine->LoadSceneJson(doc, "test.json", &error));
     EXPECT_NE(error.find("test.json: A/B: field 'Recorder.nope': unknown field"), std::string::npos) << error;
@@ -189,9 +190,9 @@ TEST_F(EngineFrame, OneFrameRunsItsPhasesInOrder)
     };
     journal.clear();
     engine->Frame(0.04f); // two physics steps
-    const coretest::Journal expected = {
-        "sys.Input",    "A.Start",     "A.FixedUpdate", "A.fixedRoutine", "sys.FixedStep", "A.FixedUpdate",
-        "sys.FixedStep", "A.Update",   "A.Ready",       "A.frameRoutine", "sys.Animate",   "A.LateUpdate",
-        "sys.Render",   "A.OnDisable", "A.OnDestroy"};
+    const coretest::Journal expected = {"sys.Input",     "A.Start",        "A.FixedUpdate", "A.fixedRoutine",
+                                        "sys.FixedStep", "A.FixedUpdate",  "sys.FixedStep", "A.Update",
+                                        "A.Ready",       "A.frameRoutine", "sys.Animate",   "A.LateUpdate",
+                                        "sys.Render",    "A.OnDisable",    "A.OnDestroy"};
     EXPECT_EQ(journal, expected);
 }

@@ -33,12 +33,12 @@ TEST(Quat, EulerTurnsAboutZThenXThenY)
     };
     // Each case tells the three orders apart: the listed result holds only for z, then x, then y.
     const Case cases[] = {
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // yaw turns forward to the right
-        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch turns forward down
-        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll turns right to up
-        {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},  // x first (up -> forward), then y (forward -> right)
-        {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},  // z first (right -> up), then y leaves up alone
-        {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},  // z first (right -> up), then x (up -> forward)
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  // yaw turns forward to the right
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}}, // pitch turns forward down
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},  // roll turns right to up
+        {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}}, // x first (up -> forward), then y (forward -> right)
+        {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}}, // z first (right -> up), then y leaves up alone
+        {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}}, // z first (right -> up), then x (up -> forward)
     };
     for (const Case& c : cases)
     {
@@ -48,8 +48,8 @@ TEST(Quat, EulerTurnsAboutZThenXThenY)
 
 TEST(Quat, ToEulerRoundTripsIncludingNearTheVerticalPitch)
 {
-    const Vector3 angles[] = {{0, 0, 0},       {10, 20, 30},   {-45, 170, -80}, {89.5f, 30, 20},
-                              {-89.9f, 200, 5}, {90, 45, 0},    {-90, 10, 0},    {179, 359, 181}};
+    const Vector3 angles[] = {{0, 0, 0},        {10, 20, 30}, {-45, 170, -80}, {89.5f, 30, 20},
+                              {-89.9f, 200, 5}, {90, 45, 0},  {-90, 10, 0},    {179, 359, 181}};
     for (const Vector3& a : angles)
     {
         const Quaternion q = Quat::Euler(a);

@@ -134,8 +134,8 @@ TEST_F(Routines, NestedRoutineRunsToTheEndBeforeItsParentGoesOn)
     };
     probe->StartCoroutine(parent(), "outer");
     engine->StepFrames(2);
-    EXPECT_EQ(Of("R"), (Journal{"R.FixedUpdate", "R.Update", "R.child", "R.LateUpdate", "R.FixedUpdate",
-                                "R.Update", "R.child", "R.parent", "R.after empty child", "R.LateUpdate"}));
+    EXPECT_EQ(Of("R"), (Journal{"R.FixedUpdate", "R.Update", "R.child", "R.LateUpdate", "R.FixedUpdate", "R.Update",
+                                "R.child", "R.parent", "R.after empty child", "R.LateUpdate"}));
     engine->StepFrames(3);
     EXPECT_TRUE(childAlive);
     probe->StopCoroutine("outer");

@@ -35,7 +35,8 @@ TEST_F(SceneLoaderErrors, OneErrorNamesFileObjectPathAndFieldAndTheSceneStays)
         {R"({"objects": [{"name": "A", "colour": 1}]})", "inline.json: A: field 'colour': unknown key"},
         {R"({"objects": [{"name": "A", "layer": "Nope"}]})", "inline.json: A: field 'layer': unknown layer"},
         {R"({"objects": [{"name": "A", "layer": 99}]})", "inline.json: A: field 'layer': unknown layer"},
-        {R"({"objects": [{"name": "A", "position": [1, "x", 3]}]})", "inline.json: A: field 'position': expected numbers"},
+        {R"({"objects": [{"name": "A", "position": [1, "x", 3]}]})",
+         "inline.json: A: field 'position': expected numbers"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "three"}]}]})",
          "inline.json: A: field 'Holder.count': expected an integer, got string"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 3000000000}]}]})",
@@ -82,6 +83,29 @@ TEST_F(SceneLoaderErrors, OneErrorNamesFileObjectPathAndFieldAndTheSceneStays)
     }
     engine->StepFrames(2);
     EXPECT_TRUE(journal.empty()) << "no component of a failed load ever woke";
+}
+
+TEST_F(SceneLoaderErrors, HierarchiesTooDeepToWalkSafelyAreRefused)
+{
+    auto nested = [](int levels)
+    {
+        std::string open;
+        std::string close;
+        for (int i = 0; i < levels; ++i)
+        {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return Json::parse(R"({"objects": [)" + open + close + "]}");
+    };
+    std::string error;
+    EXPECT_FALSE(engine->LoadSceneJson(nested(5000), "deep.json", &error));
+    EXPECT_NE(error.find("objects nest deeper than"), std::string::npos) << error;
+    EXPECT_TRUE(engine->ActiveScene().Objects().empty());
+    ASSERT_TRUE(engine->LoadSceneJson(nested(400), "deep.json", &error)) << error;
+    GameObject* copy = Instantiate(engine->ActiveScene().RootObjects().front());
+    ASSERT_NE(copy, nullptr);
+    engine->Step();
 }
 
 TEST_F(SceneLoaderErrors, ABadSceneFileKeepsTheCurrentScene)

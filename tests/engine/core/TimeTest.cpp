@@ -35,7 +35,7 @@ TEST_F(TimeClock, FixedStepsAccumulateScaledTime)
         int steps; // whole 0.02 s steps in frames * frameDelta * scale
     };
     const Case cases[] = {
-        {0.05f, 1.0f, 1, 2}, {0.05f, 1.0f, 2, 5}, {0.05f, 1.0f, 4, 10}, {0.01f, 1.0f, 7, 3},
+        {0.05f, 1.0f, 1, 2}, {0.05f, 1.0f, 2, 5},  {0.05f, 1.0f, 4, 10}, {0.01f, 1.0f, 7, 3},
         {0.05f, 0.5f, 4, 5}, {0.05f, 0.2f, 10, 5}, {0.1f, 0.0f, 30, 0},
     };
     for (const Case& c : cases)

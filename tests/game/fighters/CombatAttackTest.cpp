@@ -16,7 +16,7 @@ namespace
 using Triggers = std::vector<std::string>;
 
 /// One button press at a time measured from the first press of the script.
-struct Press
+struct Tap
 {
     float at = 0.0f;
     const char* action = "Punch";
@@ -25,14 +25,14 @@ struct Press
 struct CombatAttack : CombatFixture
 {
     /// Presses the script's buttons at their times, then lets every attack finish.
-    void Play(const std::vector<Press>& script)
+    void Play(const std::vector<Tap>& script)
     {
         float now = 0.0f;
-        for (const Press& p : script)
+        for (const Tap& p : script)
         {
             Wait(p.at - now);
             now = p.at;
-            CombatFixture::Press(p.action);
+            Press(p.action);
         }
         Wait(1.5f);
     }
@@ -61,7 +61,7 @@ TEST_F(CombatAttack, ComboEntriesFollowTheWindowOfThePreviousAttack)
     struct Case
     {
         const char* name;
-        std::vector<Press> script;
+        std::vector<Tap> script;
         bool resetOnChange;
         Triggers landed;
     };
@@ -101,7 +101,7 @@ TEST_F(CombatAttack, AMissClosesTheWindowAndDropsTheOrder)
     struct Case
     {
         const char* name;
-        std::vector<Press> script;
+        std::vector<Tap> script;
         const char* poseAtEnd; ///< the pose shown 0.05 s after the last press
     };
     const std::vector<Case> cases = {
@@ -113,11 +113,11 @@ TEST_F(CombatAttack, AMissClosesTheWindowAndDropsTheOrder)
         SCOPED_TRACE(c.name);
         SetUp();
         float now = 0.0f;
-        for (const Press& p : c.script)
+        for (const Tap& p : c.script)
         {
             Wait(p.at - now);
             now = p.at;
-            CombatFixture::Press(p.action);
+            Press(p.action);
         }
         Wait(0.05f);
         EXPECT_EQ(Pose(), c.poseAtEnd);
@@ -129,11 +129,11 @@ TEST_F(CombatAttack, AMissClosesTheWindowAndDropsTheOrder)
 TEST_F(CombatAttack, AnOrderDuringAnAttackIsCarriedOutWhenItEnds)
 {
     CombatTarget* target = AddTarget(0.9f);
-    CombatFixture::Press("Punch");
+    Press("Punch");
     Wait(0.1f);
-    CombatFixture::Press("Punch"); // the order
-    CombatFixture::Press("Punch"); // a second one during the same punch changes nothing
-    CombatFixture::Press("Kick");  // a kick during a punch has no effect
+    Press("Punch"); // the order
+    Press("Punch"); // a second one during the same punch changes nothing
+    Press("Kick");  // a kick during a punch has no effect
     const float secondStartsAfter = TimeUntilPose("Punch2", 0.5f);
     // The first punch lasts 0.3 s and 0.1 s of it had gone: the second starts in the frame it ends.
     EXPECT_NEAR(secondStartsAfter, 0.2f, 1.0f / 60.0f + 1e-4f);
@@ -148,30 +148,34 @@ TEST_F(CombatAttack, UnusableEntriesNeverLeaveTheFighterStuck)
     {
         const char* name;
         void (*configure)(game::PlayerCombat&);
-        std::vector<Press> script;
-        Triggers landed;
+        const char* action;
+        UNITSTATE stateAfterPress;
     };
     const std::vector<Case> cases = {
-        {"an ordered punch without a trigger ends the attack",
-         [](game::PlayerCombat& c) { c.PunchCombo[1].animTrigger.clear(); },
-         {{0.0f}, {0.1f}},
-         {"Punch1"}},
-        {"a kick without an entry is skipped", [](game::PlayerCombat& c) { c.KickCombo.clear(); }, {{0.0f, "Kick"}}, {}},
+        {"a punch entry without a trigger is skipped", [](game::PlayerCombat& c) { c.PunchCombo[0].animTrigger.clear(); },
+         "Punch", UNITSTATE::IDLE},
+        {"a kick without an entry is skipped", [](game::PlayerCombat& c) { c.KickCombo.clear(); }, "Kick",
+         UNITSTATE::IDLE},
         {"a kick entry without a trigger is played as given",
-         [](game::PlayerCombat& c) { c.KickCombo[0].animTrigger.clear(); },
-         {{0.0f, "Kick"}},
-         {""}},
+         [](game::PlayerCombat& c) { c.KickCombo[0].animTrigger.clear(); }, "Kick", UNITSTATE::KICK},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         SetUp();
         c.configure(*combat);
-        CombatTarget* target = AddTarget(0.9f);
-        Play(c.script);
-        EXPECT_EQ(target->Triggers(), c.landed);
+        Press(c.action);
+        EXPECT_EQ(State(), c.stateAfterPress);
+        Wait(1.0f);
         EXPECT_EQ(State(), UNITSTATE::IDLE);
     }
+    // An ordered follow-up that cannot be played ends the attack instead of holding the fighter in PUNCH.
+    SetUp();
+    combat->PunchCombo[1].animTrigger.clear();
+    CombatTarget* target = AddTarget(0.9f);
+    Play({{0.0f}, {0.1f}});
+    EXPECT_EQ(target->Triggers(), (Triggers{"Punch1"}));
+    EXPECT_EQ(State(), UNITSTATE::IDLE);
 }
 
 TEST_F(CombatAttack, TheHitBoxRemembersAHitOnlyAgainstNothing)
@@ -193,7 +197,7 @@ TEST_F(CombatAttack, TheHitBoxRemembersAHitOnlyAgainstNothing)
         SCOPED_TRACE(c.name);
         SetUp();
         CombatTarget* target = AddTarget(0.9f);
-        CombatFixture::Press("Punch");
+        Press("Punch");
         Wait(0.4f);
         engine->Destroy(target->gameObject());
         if (c.isWallInFront)
@@ -204,9 +208,9 @@ TEST_F(CombatAttack, TheHitBoxRemembersAHitOnlyAgainstNothing)
             wall->AddComponent<engine::BoxCollider>()->center = {0.0f, 1.0f, 0.0f};
         }
         engine->Step();
-        CombatFixture::Press("Punch");
+        Press("Punch");
         Wait(0.1f);
-        CombatFixture::Press("Punch");
+        Press("Punch");
         EXPECT_EQ(TimeUntilPose("Punch3", 0.6f) >= 0.0f, c.isThirdPlayed);
     }
 }
@@ -250,7 +254,7 @@ TEST_F(CombatAttack, RunningGroundAndAirSituationsPickTheirAttack)
         {
         case Setup::Running:
             Stick({-1.0f, 0.0f}); // toward +x, the way the fighter faces
-            CombatFixture::Press("Run");
+            Press("Run");
             Wait(0.2f);
             ASSERT_EQ(State(), UNITSTATE::RUN);
             break;
@@ -268,13 +272,13 @@ TEST_F(CombatAttack, RunningGroundAndAirSituationsPickTheirAttack)
             Enlist(AddTarget(1.3f, true));
             break;
         case Setup::InTheAir:
-            CombatFixture::Press("Jump");
+            Press("Jump");
             Wait(0.2f);
             ASSERT_EQ(State(), UNITSTATE::JUMPING);
             break;
         }
         const int chainBefore = combat->attackNum;
-        CombatFixture::Press(c.action);
+        Press(c.action);
         engine->Step();
         EXPECT_EQ(State(), c.state);
         EXPECT_EQ(Pose(), c.pose);
@@ -293,7 +297,7 @@ TEST_F(CombatAttack, AGroundPunchLandsOnTheDownedEnemyAndEndsIdle)
 {
     CombatTarget* downed = AddTarget(1.0f, true);
     Enlist(downed);
-    CombatFixture::Press("Punch");
+    Press("Punch");
     Wait(1.0f);
     EXPECT_EQ(downed->Triggers(), (Triggers{"GroundPunch"}));
     EXPECT_EQ(State(), UNITSTATE::IDLE);
@@ -303,10 +307,10 @@ TEST_F(CombatAttack, AnOrderedPunchBeatsTheGroundPunch)
 {
     // The fighter is already punching when the enemy in front goes down: the order continues the combo.
     CombatTarget* standing = AddTarget(0.9f);
-    CombatFixture::Press("Punch");
+    Press("Punch");
     Wait(0.05f);
     Enlist(AddTarget(1.0f, true));
-    CombatFixture::Press("Punch");
+    Press("Punch");
     Wait(1.0f);
     EXPECT_EQ(standing->Triggers(), (Triggers{"Punch1", "Punch2"}));
 }
@@ -316,9 +320,9 @@ TEST_F(CombatAttack, AJumpKickHitsEachVictimOnceUntilTheLanding)
     CombatTarget* pillar = AddTarget(0.9f);
     pillar->GetComponent<engine::BoxCollider>()->size = {0.6f, 6.0f, 0.6f};
     pillar->GetComponent<engine::BoxCollider>()->center = {0.0f, 3.0f, 0.0f};
-    CombatFixture::Press("Jump");
+    Press("Jump");
     Wait(0.2f);
-    CombatFixture::Press("Kick");
+    Press("Kick");
     Wait(0.5f);
     EXPECT_EQ(pillar->Triggers(), (Triggers{"JumpKick"})) << "the box overlaps the pillar every frame, once counts";
     Wait(2.0f);

@@ -1,7 +1,7 @@
 #pragma once
 // The combat suites' arena: a floor, the level's input component and one fighter (tests/fixtures/fighters/
 // CombatArena.json, with attack records of its own so tuning the shipped characters never moves these
-// tests), plus training targets placed per test. The fighter stands at x = 0 facing Left (+x). Tests drive
+// tests), plus training targets placed per test. The fighter stands at x = 0 turned to face Left (+x). Tests drive
 // it through the input component and the virtual clock, and attack it through its damage interface as an
 // enemy would.
 
@@ -41,15 +41,27 @@ struct CombatFixture : FightersFixture
         ASSERT_TRUE(file.good()) << "the combat arena fixture is missing";
         std::string error;
         ASSERT_TRUE(engine->LoadSceneJson(engine::Json::parse(file), "CombatArena.json", &error)) << error;
-        fighter = engine::FindGameObject("Fighter");
+        input = engine::FindObjectOfType<game::InputManager>();
+        ASSERT_NE(input, nullptr);
+        UseFighter(engine::FindGameObject("Fighter"));
+    }
+
+    /// Makes this object, standing at the origin, the fighter the test drives.
+    void UseFighter(engine::GameObject* go)
+    {
+        fighter = go;
         ASSERT_NE(fighter, nullptr);
         combat = fighter->GetComponent<game::PlayerCombat>();
-        input = engine::FindObjectOfType<game::InputManager>();
         model = fighter->GetComponentInChildren<engine::Animator>();
-        ASSERT_TRUE(combat != nullptr && input != nullptr && model != nullptr) << "the arena lacks a piece";
+        ASSERT_TRUE(combat != nullptr && model != nullptr) << fighter->name << " lacks a piece";
+        // Turn toward +x with a flick of the stick once everything has started: combat takes the facing from
+        // the first event, movement (and through it the model's pushes) from the next one.
+        engine->Step();
+        Stick({-1.0f, 0.0f});
+        Stick({0.0f, 0.0f});
         // Settle on the floor, and move the clock past the first hit threshold of the level.
         Wait(0.5f);
-        ASSERT_EQ(State(), game::UNITSTATE::IDLE) << "the fighter should stand idle on the floor";
+        ASSERT_EQ(State(), game::UNITSTATE::IDLE) << fighter->name << " should stand idle on the floor";
     }
 
     /// Runs frames for this many seconds of game time (the time scale stays 1).

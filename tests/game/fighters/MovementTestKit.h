@@ -59,10 +59,7 @@ struct MovementFixture : FightersFixture
     [[nodiscard]] game::UNITSTATE State() const { return player->GetComponent<game::UnitState>()->currentState; }
     [[nodiscard]] engine::Vector3 Position() const { return player->transform().position(); }
     [[nodiscard]] engine::Vector3 Velocity() const { return player->GetComponent<engine::Rigidbody>()->velocity(); }
-    [[nodiscard]] engine::Animator* ModelAnimator() const
-    {
-        return player->GetComponentInChildren<engine::Animator>();
-    }
+    [[nodiscard]] engine::Animator* ModelAnimator() const { return player->GetComponentInChildren<engine::Animator>(); }
     [[nodiscard]] game::UnitAnimator* Wrapper() const { return player->GetComponentInChildren<game::UnitAnimator>(); }
 };
 

@@ -8,6 +8,7 @@
 #include "game/fighters/StateMachineFunctions.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,7 @@ TEST_F(UnitAnimator, TheDeathBlinkSpeedsUpForTwoSecondsThenRemovesTheUnit)
 {
     Spawn();
     const engine::Ref<engine::GameObject> unit = player;
+    const float start = engine::Time::time();
     Wrapper()->StartCoroutine("FlickerRoutine", 1.0f);
     StepFor(0.95);
     for (engine::Drawable* r : Renderers(unit.get()))
@@ -204,9 +206,10 @@ TEST_F(UnitAnimator, TheDeathBlinkSpeedsUpForTwoSecondsThenRemovesTheUnit)
 
     int hiddenFrames = 0;
     int shownFrames = 0;
-    int toggles = 0;
+    int earlyToggles = 0; ///< in the blink's first second
+    int lateToggles = 0;
     bool wasShown = true;
-    while (engine::Time::time() < 2.9f)
+    while (engine::Time::time() < start + 2.9f)
     {
         engine->Step();
         ASSERT_TRUE(unit) << "still there at " << engine::Time::time();
@@ -216,15 +219,17 @@ TEST_F(UnitAnimator, TheDeathBlinkSpeedsUpForTwoSecondsThenRemovesTheUnit)
             EXPECT_EQ(r->enabled(), isShown) << "every renderer blinks together";
         }
         (isShown ? shownFrames : hiddenFrames) += 1;
-        toggles += isShown != wasShown ? 1 : 0;
+        if (isShown != wasShown)
+        {
+            (engine::Time::time() < start + 2.0f ? earlyToggles : lateToggles) += 1;
+        }
         wasShown = isShown;
     }
     EXPECT_GT(hiddenFrames, 20);
     EXPECT_GT(shownFrames, 20);
-    // 15 to 35 rad/s over about 1.9 s is about 9 to 10 full blinks: some 18 switches.
-    EXPECT_GT(toggles, 12);
-    EXPECT_LT(toggles, 26);
-    while (engine::Time::time() < 3.1f)
+    EXPECT_GT(earlyToggles, 4);
+    EXPECT_GT(lateToggles, earlyToggles + 4) << "the blink speeds up";
+    while (engine::Time::time() < start + 3.1f)
     {
         engine->Step();
     }
@@ -239,7 +244,10 @@ TEST_F(UnitAnimator, AModelWithoutRenderersIsRemovedRightAfterTheBlinkDelay)
     std::string error;
     ASSERT_TRUE(engine->LoadSceneJson({{"objects", {unit}}}, "grunt.json", &error)) << error;
     const engine::Ref<engine::GameObject> grunt = engine->ActiveScene().Find("Grunt");
-    engine->ActiveScene().Find("Grunt/Model")->GetComponent<game::UnitAnimator>()->StartCoroutine("FlickerRoutine", 0.5f);
+    engine->ActiveScene()
+        .Find("Grunt/Model")
+        ->GetComponent<game::UnitAnimator>()
+        ->StartCoroutine("FlickerRoutine", 0.5f);
     StepFor(0.45);
     EXPECT_TRUE(grunt);
     StepFor(0.1);
@@ -266,6 +274,35 @@ TEST_F(UnitAnimator, JumpAndLandingRaiseDustAtTheFeet)
         engine->Step();
     }
     EXPECT_EQ(dustCount(), 1) << "the take-off dust has gone, the landing dust is there";
+}
+
+TEST_F(UnitAnimator, SoundEventsAndJumpVoicesPlayWhereTheFighterIs)
+{
+    ASSERT_NE(engine->InstantiateTemplate("AudioPlayer"), nullptr);
+    Spawn();
+    Movement()->jumpUpVoice = "Jump";
+    Movement()->jumpLandVoice = "JumpLand";
+    const auto soundAt = [](const char* name) -> std::optional<Vector3>
+    {
+        const engine::GameObject* sound = engine::FindGameObject(name);
+        return sound != nullptr ? std::optional(sound->transform().position()) : std::nullopt;
+    };
+
+    ModelAnimator()->gameObject()->SendMessage("PlaySFX", std::string("Whoosh"));
+    ASSERT_TRUE(soundAt("Whoosh").has_value());
+    EXPECT_NEAR(glm::distance(*soundAt("Whoosh"), Wrapper()->transform()->position() + Vector3(0, 1, 0)), 0.0f, 1e-4f);
+
+    const Vector3 feet = Position();
+    Press("Jump");
+    StepFor(0.05);
+    ASSERT_TRUE(soundAt("Jump").has_value());
+    EXPECT_NEAR(glm::distance(*soundAt("Jump"), feet), 0.0f, 0.2f);
+    while (Movement()->jumpInProgress && engine::Time::time() < 5.0f)
+    {
+        engine->Step();
+    }
+    ASSERT_TRUE(soundAt("JumpLand").has_value());
+    EXPECT_NEAR(soundAt("JumpLand")->y, 0.0f, 0.2f);
 }
 
 } // namespace

@@ -73,8 +73,10 @@ TEST_F(UIFaderTest, PausedGameHoldsTheFade)
 {
     fader->Fade(FADE::FadeOut, 0.5f, 0.0f);
     engine->StepSeconds(0.25f);
-    const float held = image->color.a;
     engine::Time::SetTimeScale(0.0f);
+    // The routine writes the opacity of the step it took last frame; from then on nothing moves.
+    engine->Step();
+    const float held = image->color.a;
     engine->StepSeconds(2.0f);
     EXPECT_FLOAT_EQ(image->color.a, held);
     engine::Time::SetTimeScale(1.0f);
