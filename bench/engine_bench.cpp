@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -167,6 +168,109 @@ void BM_LoadScene200(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_LoadScene200)->Unit(benchmark::kMillisecond);
+// Hooks only: every object carries three behaviours that override Update and FixedUpdate with a counter
+// bump, so the figure is the cost of the frame loop walking its hook lists. One iteration is one frame of
+// one physics step; the cost should grow linearly with the object count.
+class BenchTicker : public Behaviour
+{
+    INK_COMPONENT(BenchTicker)
+public:
+    int updates = 0;
+    int fixedUpdates = 0;
+    static void Reflect(TypeBuilder<BenchTicker>&) {}
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+INK_REGISTER_COMPONENT(BenchTicker)
+
+void BM_HookFrame(benchmark::State& state)
+{
+    Engine engine(BareEngine());
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject* go = engine.CreateGameObject("Unit" + std::to_string(i));
+        for (int k = 0; k < 3; ++k)
+        {
+            go->AddComponent<BenchTicker>();
+        }
+    }
+    engine.Step();
+    for (auto _ : state)
+    {
+        engine.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_HookFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A scheduled call per component, set and fired: each iteration schedules one call on each of 1,000
+// components for the next fixed step and runs the frame that fires them.
+class BenchInvoker : public Behaviour
+{
+    INK_COMPONENT(BenchInvoker)
+public:
+    int fired = 0;
+    void Fire() { ++fired; }
+    static void Reflect(TypeBuilder<BenchInvoker>& t) { t.Operation("Fire", &BenchInvoker::Fire); }
+};
+INK_REGISTER_COMPONENT(BenchInvoker)
+
+void BM_InvokeScheduleAndFire(benchmark::State& state)
+{
+    Engine engine(BareEngine());
+    std::vector<BenchInvoker*> invokers;
+    for (int i = 0; i < 1000; ++i)
+    {
+        invokers.push_back(engine.CreateGameObject("I" + std::to_string(i))->AddComponent<BenchInvoker>());
+    }
+    engine.Step();
+    for (auto _ : state)
+    {
+        for (BenchInvoker* invoker : invokers)
+        {
+            invoker->Invoke("Fire", 0.0f);
+        }
+        engine.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_InvokeScheduleAndFire)->Unit(benchmark::kMicrosecond);
+
+// Routine resume: 1,000 components each running a routine that waits for the next frame forever.
+class BenchRoutineOwner : public Behaviour
+{
+    INK_COMPONENT(BenchRoutineOwner)
+public:
+    int resumes = 0;
+    static void Reflect(TypeBuilder<BenchRoutineOwner>&) {}
+    Routine Loop()
+    {
+        for (;;)
+        {
+            ++resumes;
+            co_await NextFrame();
+        }
+    }
+    void Start() override { StartCoroutine(Loop()); }
+};
+INK_REGISTER_COMPONENT(BenchRoutineOwner)
+
+void BM_RoutineResume(benchmark::State& state)
+{
+    Engine engine(BareEngine());
+    for (int i = 0; i < 1000; ++i)
+    {
+        engine.CreateGameObject("R" + std::to_string(i))->AddComponent<BenchRoutineOwner>();
+    }
+    engine.Step();
+    for (auto _ : state)
+    {
+        engine.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -6,9 +6,10 @@
 //   simulation with its contact events.
 // BM_Frame: one whole headless frame of exactly one physics step, with a punch or kick pressed every
 //   12 frames and the stick flipping every 60, so combos, hit checks and the animator's events all run.
-// BM_PlayerLogic: the player's own logic of a worst-case frame, alone: an attack decision (the enemy
-//   search included), the hit box against the targets, and the movement and combat hooks of a frame with
-//   a physics step. Target: under 20 microseconds.
+// BM_PlayerLogic: the player's own logic of a worst-case frame, alone and timed by hand: an attack
+//   decision (the enemy search included), the hit box against the targets, and the movement and combat
+//   hooks of a frame with a physics step; an untimed engine frame between iterations lets the scheduled
+//   calls and routines it starts run their course. Target: under 20 microseconds.
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace
@@ -147,6 +149,7 @@ void BM_PlayerLogic(benchmark::State& state)
     game::UnitState& unitState = *brawl.fighter->GetComponent<game::UnitState>();
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
         // A fresh press from IDLE walks the whole decision, then the attack's impact checks its box.
         combat.OnInputEvent("Punch", game::BUTTONSTATE::PRESS);
         combat.CheckForHit();
@@ -154,12 +157,17 @@ void BM_PlayerLogic(benchmark::State& state)
         combat.FixedUpdate();
         combat.Update();
         combat.LateUpdate();
-        // Back to where the next iteration starts: no pending Ready, standing idle.
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+
+        // Untimed: back to standing idle with nothing pending, and a frame so that scheduled calls,
+        // lunges and the clock move on as they do in play.
         combat.CancelInvoke();
         unitState.currentState = game::UNITSTATE::IDLE;
+        brawl.engine->Frame(kStep);
     }
 }
-BENCHMARK(BM_PlayerLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerLogic)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

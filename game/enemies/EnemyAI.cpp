@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/fighters/GlobalAudioPlayer.h"
@@ -76,6 +77,20 @@ INK_REGISTER_COMPONENT(EnemyAI)
 
 void EnemyAI::Start()
 {
+    // Templates name their pieces; an enemy put together without them still finds its own.
+    if (!rb)
+    {
+        rb = GetComponent<engine::Rigidbody>();
+    }
+    if (!capsule)
+    {
+        capsule = GetComponent<engine::CapsuleCollider>();
+    }
+    if (!animator)
+    {
+        animator = GetComponentInChildren<UnitAnimator>();
+    }
+
     EnemyManager::enemyList.emplace_back(gameObject());
     // The spawn index counts only registered enemies that still exist, like the spread itself.
     ZSpread = static_cast<float>(EnemyManager::ExistingEnemyCount() - 1);

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/enemies/EnemyActions.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/fighters/CamShake.h"
 #include "game/fighters/UnitAnimator.h"
@@ -510,8 +511,7 @@ engine::Routine PlayerCombat::JumpKickInProgress()
 
 bool PlayerCombat::NearbyEnemyDown() const
 {
-    // TODO(issue 7): read the enemy's own state (EnemyActions::enemyState) once enemies exist; until then an
-    // enemy carries its state in a UnitState component.
+    // Enemies keep their state in EnemyActions; a unit with a UnitState instead (a training target) counts too.
     const engine::Vector3 position = transform()->position();
     const engine::GameObject* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::infinity();
@@ -531,6 +531,10 @@ bool PlayerCombat::NearbyEnemyDown() const
     if (nearest == nullptr)
     {
         return false;
+    }
+    if (const EnemyActions* enemy = nearest->GetComponent<EnemyActions>())
+    {
+        return enemy->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
     }
     const UnitState* state = nearest->GetComponent<UnitState>();
     return state != nullptr && state->currentState == UNITSTATE::KNOCKDOWNGROUNDED;

@@ -37,14 +37,6 @@ constexpr int SurvivalMode = 1;
 constexpr int StoryOne = 1;
 constexpr int StoryTwo = 2;
 
-void SetShown(engine::GameObject* go, bool shown)
-{
-    if (go != nullptr)
-    {
-        go->SetActive(shown);
-    }
-}
-
 bool IsSurvival()
 {
     return PPM::GetGameMode() == SurvivalMode;
@@ -57,13 +49,20 @@ std::string ShortestDecimal(float value)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
+} // namespace
 
-/// Ads other than rewarded videos: only with a facade, and only while the build shows them.
-AdsManager* PlainAds()
+void GameStateManager::SetShown(engine::GameObject* go, bool shown)
+{
+    if (go != nullptr)
+    {
+        go->SetActive(shown);
+    }
+}
+
+AdsManager* GameStateManager::PlainAds()
 {
     return AdsManager::adsSuppressed ? nullptr : AdsManager::instance.get();
 }
-} // namespace
 
 void GameStateManager::ResetClassWideState()
 {
@@ -522,67 +521,6 @@ void GameStateManager::ToggleObject(engine::GameObject* g)
     {
         g->SetActive(!g->activeSelf());
     }
-}
-
-engine::Routine GameStateManager::TrackLoad()
-{
-    // An operation with no scene (a bad build index) or one that failed never finishes: stop with it.
-    while (ao != nullptr && !ao->isDone() && !ao->failed() && !ao->sceneName().empty())
-    {
-        const float progress = ao->progress();
-        if (loadingRadial)
-        {
-            loadingRadial->fillAmount = progress;
-        }
-        if (loadingText)
-        {
-            loadingText->text = std::to_string(static_cast<int>(progress * 100.0f)) + "%";
-        }
-        // 0.9 is the engine's value for a load that is ready and waits to switch scenes.
-        if (progress == 0.9f)
-        {
-            if (loadingRadial)
-            {
-                loadingRadial->fillAmount = 1.0f;
-            }
-            if (loadingText)
-            {
-                loadingText->text = "100%";
-            }
-            ao->allowSceneActivation = true;
-        }
-        co_await engine::NextFrame{};
-    }
-}
-
-engine::Routine GameStateManager::LoadTheLevel(std::string sceneName)
-{
-    ao = engine::SceneManager::LoadSceneAsync(sceneName);
-    SetShown(loading, true);
-    if (loadingRadial)
-    {
-        loadingRadial->fillAmount = 0.0f;
-    }
-    if (loadingText)
-    {
-        loadingText->text.clear();
-    }
-    co_await TrackLoad();
-}
-
-engine::Routine GameStateManager::LoadTheLevel(int buildIndex)
-{
-    ao = engine::SceneManager::LoadSceneAsync(buildIndex);
-    if (loadingRadial)
-    {
-        loadingRadial->fillAmount = 0.0f;
-    }
-    if (loadingText)
-    {
-        loadingText->text.clear();
-    }
-    SetShown(loading, true);
-    co_await TrackLoad();
 }
 
 void GameStateManager::Reflect(engine::TypeBuilder<GameStateManager>& t)

@@ -3,7 +3,8 @@
 // moment the player leaves it: objective screen, optional cut-scene, spawning the fighter, Play, the level
 // timer, pause and resume, the pause screen's sound and music switches, the rewarded-video offers, and the
 // outcome (completion, failure, time-out) with its rewards and the buttons that leave the level.
-// Set-up, play and timer live in GameStateManager.cpp; outcomes and leaving in GameStateManagerOutcome.cpp.
+// Set-up, play and timer live in GameStateManager.cpp, outcomes and leaving in GameStateManagerOutcome.cpp,
+// the scene-load routine in GameStateManagerLoading.cpp.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
@@ -26,6 +27,7 @@ class Toggle;
 namespace game
 {
 
+class AdsManager;
 struct GameData;
 class InfoDialoge;
 class LevelManager;
@@ -222,6 +224,10 @@ private:
         Failed,
     };
 
+    /// Shows or hides an object that may be missing.
+    static void SetShown(engine::GameObject* go, bool shown);
+    /// The facade for banners and interstitials: none without a facade or while the build suppresses them.
+    [[nodiscard]] static AdsManager* PlainAds();
     /// Shows or hides the two in-play overlays of the screen set (positions 5 and 1).
     void SetPlayScreens(bool shown);
     void SetScreenShown(int position, bool shown);

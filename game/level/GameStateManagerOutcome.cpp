@@ -32,23 +32,10 @@ constexpr int NextToLevelSelection = 3;
 constexpr int NextToMainMenu = 0;
 constexpr const char* CashEarnedPrefix = "Cash earned : ";
 
-void SetShown(engine::GameObject* go, bool shown)
-{
-    if (go != nullptr)
-    {
-        go->SetActive(shown);
-    }
-}
-
 int Saturate(long long value)
 {
     return static_cast<int>(
         std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-AdsManager* PlainAds()
-{
-    return AdsManager::adsSuppressed ? nullptr : AdsManager::instance.get();
 }
 
 void PlayOnce(engine::AudioSource* source, engine::AudioClip* clip)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Drawable.h"
+#include "game/enemies/EnemyActions.h"
 #include "game/fighters/DamageObject.h"
 #include "game/fighters/IDamagable.h"
 #include "game/fighters/PlayerCombat.h"
@@ -73,6 +74,26 @@ TEST_F(UnitAnimator, ThePunchClipsImpactEventReachesThePlayersHitCheck)
     StepFor(0.2);
     EXPECT_EQ(counter->hits, 1) << "the clip's Check4Hit ran the player's hit box once";
     EXPECT_TRUE(combat->targetHit);
+}
+
+TEST_F(UnitAnimator, AnEnemysAnimationEventsReachItsBehaviour)
+{
+    engine::GameObject* enemy =
+        engine->Instantiate(engine::Prefab{"EnemyPuncher", {}}, {3, 0, 0}, engine::Quat::identity);
+    ASSERT_NE(enemy, nullptr);
+    engine->Step();
+    auto* actions = enemy->GetComponent<game::EnemyActions>();
+    auto* wrapper = enemy->GetComponentInChildren<game::UnitAnimator>();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_FALSE(wrapper->isplayer);
+
+    engine::LogCapture log;
+    actions->enemyState = UNITSTATE::HIT;
+    wrapper->gameObject()->SendMessage("Ready");
+    EXPECT_EQ(actions->enemyState, UNITSTATE::IDLE) << "the end of the action reached the enemy";
+    wrapper->gameObject()->SendMessage("Check4Hit");
+    EXPECT_FALSE(log.Contains("component found on")) << "the enemy's hit check was found";
 }
 
 TEST_F(UnitAnimator, AnimationEventsWithoutAReceiverAreSkippedAndAMissingHitCheckIsNamed)

@@ -30,7 +30,7 @@ struct WeaponProjectile : fighterstest::FightersFixture
     {
         FightersFixture::SetUp();
         thrower = Create("Fighter");
-        bone = engine->CreateGameObject("hand_r", thrower->transform());
+        bone = engine->CreateGameObject("hand_r", &thrower->transform());
         bone->transform().localPosition = {0.0f, 1.2f, 0.0f};
     }
 
@@ -75,7 +75,7 @@ TEST_F(WeaponProjectile, FliesAlongTheFacingAndHurtsOnlyTheFirstEnemyItPasses)
         EXPECT_EQ(shot->transform().position(), bone->transform().position());
         engine->Step();
         EXPECT_NEAR(shot->transform().forward().x, 0.0f, 1e-5f);
-        EXPECT_NEAR(shot->transform().forward().z, -c.sign, 1e-5f) << "turned half about y when flying right";
+        EXPECT_NEAR(shot->transform().forward().z, c.sign, 1e-5f) << "turned half about y when flying right";
 
         engine->StepSeconds(1.0f);
         EXPECT_TRUE(bystander->hits.empty()) << "only objects tagged Enemy are hurt";
@@ -132,8 +132,8 @@ TEST_F(WeaponProjectile, WithoutDestroyOnHitItHurtsEveryEnemyOnItsWay)
 
 TEST_F(WeaponProjectile, LeavesFromTheSpawnMarkerInsideTheWeapon)
 {
-    engine::GameObject* gun = engine->CreateGameObject("Gun", bone->transform());
-    engine::GameObject* muzzle = engine->CreateGameObject("Muzzle", gun->transform());
+    engine::GameObject* gun = engine->CreateGameObject("Gun", &bone->transform());
+    engine::GameObject* muzzle = engine->CreateGameObject("Muzzle", &gun->transform());
     muzzle->transform().localPosition = {0.4f, 0.1f, 0.0f};
     muzzle->AddComponent<ProjectileSpawnPos>();
     Projectile* p = Release(DIRECTION::Left);

@@ -137,11 +137,11 @@ TEST_F(WeaponWear, WearsByItsRuleAndBreaksAtTheEndOfTheSwingThatUsedItUp)
     {
         SCOPED_TRACE(c.name);
         combat->currentWeapon.reset();
+        Wait(1.0f); // the pieces of the last case have gone
         const std::shared_ptr<game::Weapon> weapon = DropWeapon(c.wear, c.uses, c.withModel);
         PickUp();
         ASSERT_EQ(combat->currentWeapon, weapon);
         const engine::Ref<engine::GameObject> handModel(weapon->handModelInstance);
-        const int piecesBefore = CountNamed("BatBroken");
         for (size_t swing = 0; swing < c.swingHits.size(); ++swing)
         {
             SCOPED_TRACE(testing::Message() << "swing " << swing);
@@ -160,7 +160,7 @@ TEST_F(WeaponWear, WearsByItsRuleAndBreaksAtTheEndOfTheSwingThatUsedItUp)
             if (broken)
             {
                 EXPECT_FALSE(handModel) << "the in-hand model goes";
-                EXPECT_EQ(CountNamed("BatBroken"), piecesBefore + 1) << "the pieces are left behind";
+                EXPECT_EQ(CountNamed("BatBroken"), 1) << "the pieces are left behind";
                 EXPECT_EQ(BreakSoundPlayed(), c.breakSound);
             }
             Wait(0.3f);

@@ -95,8 +95,8 @@ TEST_F(GameStateManagerAdsTest, WithoutAFacadeBothVideoOffersSayNoVideoAndCloseT
         const char* button;
         const char* panel;
     };
-    for (const Case c : {Case{true, kDoubleButton, kDoubleOffer},
-                         Case{false, "LevelRig/Canvas/FailScreen/SkipLevel", kSkipOffer}})
+    for (const Case c :
+         {Case{true, kDoubleButton, kDoubleOffer}, Case{false, "LevelRig/Canvas/FailScreen/SkipLevel", kSkipOffer}})
     {
         SCOPED_TRACE(c.button);
         TearDown();
@@ -248,8 +248,8 @@ TEST_F(GameStateManagerAdsTest, SkippingFromTheFailureScreenCompletesTheLevel)
     EXPECT_EQ(PPM::GetLevelsOfStory_One(), 3);
 
     Click(kInfoOk);
-    for (const char* closed : {kFailScreen, "LevelRig/Canvas/ObjectiveScreen", "LevelRig/Canvas/PauseScreen",
-                               kSkipOffer, kInfoPanel})
+    for (const char* closed :
+         {kFailScreen, "LevelRig/Canvas/ObjectiveScreen", "LevelRig/Canvas/PauseScreen", kSkipOffer, kInfoPanel})
     {
         EXPECT_FALSE(Shown(closed)) << closed;
     }
@@ -285,16 +285,17 @@ TEST_F(GameStateManagerAdsTest, BannerAndInterstitialsDuringPlay)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.hasInterstitialB ? "B loaded" : "B not loaded") + (c.isSuppressed ? ", suppressed" : ""));
+        SCOPED_TRACE(std::string(c.hasInterstitialB ? "B loaded" : "B not loaded") +
+                     (c.isSuppressed ? ", suppressed" : ""));
         TearDown();
         SetUp();
         FakeAds* ads = InstallAds();
         ads->hasInterstitialB = c.hasInterstitialB;
         AdsManager::adsSuppressed = c.isSuppressed;
-        StartPlaying({.map = 1});                  // banner
-        Click("LevelRig/Canvas/PauseButton");      // banner off, an interstitial
+        StartPlaying({.map = 1});                    // banner
+        Click("LevelRig/Canvas/PauseButton");        // banner off, an interstitial
         Click("LevelRig/Canvas/PauseScreen/Resume"); // banner
-        Controller()->LevelCompleted();            // banner off
+        Controller()->LevelCompleted();              // banner off
         EXPECT_EQ(ads->calls, c.calls);
     }
 }

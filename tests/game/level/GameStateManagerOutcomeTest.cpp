@@ -94,8 +94,7 @@ TEST_F(GameStateManagerOutcomeTest, CompletionUnlocksOnlyFromTheHighestLevelAndP
     const Case cases[] = {
         {"story one, highest level", {.map = 1, .currentLevel = 3, .unlockedOne = 3, .cash = 50}, 0, 4, 1, 200},
         {"story one, older level", {.map = 1, .currentLevel = 2, .unlockedOne = 3, .cash = 50}, 0, 3, 1, 150},
-        {"story two, highest level", {.map = 2, .currentLevel = 3, .unlockedOne = 2, .unlockedTwo = 3}, 0, 2, 4,
-         1200},
+        {"story two, highest level", {.map = 2, .currentLevel = 3, .unlockedOne = 2, .unlockedTwo = 3}, 0, 2, 4, 1200},
         {"with cash gathered", {.map = 1, .currentLevel = 1}, 25, 2, 1, 125},
         {"survival while story one is chosen",
          {.gameMode = 1, .map = 1, .currentLevel = 3, .unlockedOne = 3, .cash = 50},
@@ -197,8 +196,7 @@ TEST_F(GameStateManagerOutcomeTest, ALevelEndsOnce)
         {"death, then the last wave", Ending::Death, "LevelCompleted", kFailScreen, kCompleteScreen, 0, 1},
         {"time-out, then the last wave", Ending::TimeOut, "LevelCompleted", kFailScreen, kCompleteScreen, 0, 1},
         {"time-out, then the fighter's death", Ending::TimeOut, "LevelFailed", kFailScreen, kCompleteScreen, 0, 1},
-        {"completion, then another completion", Ending::Waves, "LevelCompleted", kCompleteScreen, kFailScreen, 100,
-         2},
+        {"completion, then another completion", Ending::Waves, "LevelCompleted", kCompleteScreen, kFailScreen, 100, 2},
     };
     for (const Case& c : cases)
     {
@@ -279,24 +277,63 @@ TEST_F(GameStateManagerOutcomeTest, LeaveButtonsLoadTheirSceneWithTheirNext)
         int currentLevelAfter;
     };
     const Case cases[] = {
-        {"Next, story one", Ending::Waves, "CompleteScreen/Next", {.map = 1, .currentLevel = 2}, "StoryOne_Levels", 3,
+        {"Next, story one",
+         Ending::Waves,
+         "CompleteScreen/Next",
+         {.map = 1, .currentLevel = 2},
+         "StoryOne_Levels",
+         3,
          3},
-        {"Next, story two", Ending::Waves, "CompleteScreen/Next", {.map = 2, .currentLevel = 4}, "StoryTwo_Levels", 3,
+        {"Next, story two",
+         Ending::Waves,
+         "CompleteScreen/Next",
+         {.map = 2, .currentLevel = 4},
+         "StoryTwo_Levels",
+         3,
          5},
-        {"Next after the last level", Ending::Waves, "CompleteScreen/Next", {.map = 1, .currentLevel = 10}, "Menus", 3,
+        {"Next after the last level",
+         Ending::Waves,
+         "CompleteScreen/Next",
+         {.map = 1, .currentLevel = 10},
+         "Menus",
+         3,
          10},
-        {"Next after story two's last level", Ending::Waves, "CompleteScreen/Next", {.map = 2, .currentLevel = 10},
-         "Menus", 3, 10},
-        {"Retry after completion", Ending::Waves, "CompleteScreen/Retry", {.map = 2, .currentLevel = 4},
-         "StoryTwo_Levels", 3, 4},
-        {"Levels after completion", Ending::Waves, "CompleteScreen/Levels", {.map = 1, .currentLevel = 2}, "Menus", 3,
+        {"Next after story two's last level",
+         Ending::Waves,
+         "CompleteScreen/Next",
+         {.map = 2, .currentLevel = 10},
+         "Menus",
+         3,
+         10},
+        {"Retry after completion",
+         Ending::Waves,
+         "CompleteScreen/Retry",
+         {.map = 2, .currentLevel = 4},
+         "StoryTwo_Levels",
+         3,
+         4},
+        {"Levels after completion",
+         Ending::Waves,
+         "CompleteScreen/Levels",
+         {.map = 1, .currentLevel = 2},
+         "Menus",
+         3,
          2},
-        {"Main menu after completion", Ending::Waves, "CompleteScreen/MainMenu", {.map = 1, .currentLevel = 2},
-         "Menus", 0, 2},
-        {"Retry after failure", Ending::Death, "FailScreen/Retry", {.map = 1, .currentLevel = 2}, "StoryOne_Levels", 3,
+        {"Main menu after completion",
+         Ending::Waves,
+         "CompleteScreen/MainMenu",
+         {.map = 1, .currentLevel = 2},
+         "Menus",
+         0,
          2},
-        {"Levels after a time-out", Ending::TimeOut, "FailScreen/Levels", {.map = 1, .currentLevel = 2}, "Menus", 3,
+        {"Retry after failure",
+         Ending::Death,
+         "FailScreen/Retry",
+         {.map = 1, .currentLevel = 2},
+         "StoryOne_Levels",
+         3,
          2},
+        {"Levels after a time-out", Ending::TimeOut, "FailScreen/Levels", {.map = 1, .currentLevel = 2}, "Menus", 3, 2},
         {"Main menu after failure", Ending::Death, "FailScreen/MainMenu", {.map = 2, .currentLevel = 2}, "Menus", 0, 2},
     };
     for (const Case& c : cases)
@@ -323,8 +360,7 @@ TEST_F(GameStateManagerOutcomeTest, PauseScreenButtonsLeaveTheLevelToo)
         const char* scene;
         int next;
     };
-    for (const Case c : {Case{"Retry", "StoryOne_Levels", 3}, Case{"Levels", "Menus", 3},
-                         Case{"MainMenu", "Menus", 0}})
+    for (const Case c : {Case{"Retry", "StoryOne_Levels", 3}, Case{"Levels", "Menus", 3}, Case{"MainMenu", "Menus", 0}})
     {
         SCOPED_TRACE(c.button);
         TearDown();

@@ -71,13 +71,16 @@ TEST_F(GameStateManagerTest, ObjectiveAndRewardComeFromTheTableTheProfileNames)
         {"story one, level 1", {.map = 1, .currentLevel = 1}, "Clear the docks", "Cash earned : 100"},
         {"story one, level 3", {.map = 1, .currentLevel = 3}, "Save the cook", "Cash earned : 200"},
         {"story two, level 2", {.map = 2, .currentLevel = 2}, "Clear the yard", "Cash earned : 1100"},
-        {"survival, a story still chosen", {.gameMode = 1, .map = 1, .currentLevel = 3}, "Survive the waves",
+        {"survival, a story still chosen",
+         {.gameMode = 1, .map = 1, .currentLevel = 3},
+         "Survive the waves",
          "Cash earned : 40"},
         {"survival, no story", {.gameMode = 1, .map = 0}, "Survive the waves", "Cash earned : 40"},
-        {"story one, level 0 of a fresh profile", {.map = 1, .currentLevel = 0}, "Clear the docks",
+        {"story one, level 0 of a fresh profile",
+         {.map = 1, .currentLevel = 0},
+         "Clear the docks",
          "Cash earned : 100"},
-        {"story two, past its last level", {.map = 2, .currentLevel = 11}, "Clean the harbour",
-         "Cash earned : 1000"},
+        {"story two, past its last level", {.map = 2, .currentLevel = 11}, "Clean the harbour", "Cash earned : 1000"},
     };
     for (const Case& c : cases)
     {
@@ -127,8 +130,8 @@ TEST_F(GameStateManagerTest, PlayStartsTheTimerAndShowsThePlayScreens)
     EXPECT_EQ(TextOf(kTime), "01:58");
 
     EXPECT_FALSE(Shown("LevelRig/Canvas/ObjectiveScreen"));
-    for (const char* path : {kPause, "LevelRig/Canvas/TimeBar", "LevelRig/Canvas/MiniMap",
-                             "LevelRig/Canvas/Gameplay", kHud, kControls})
+    for (const char* path :
+         {kPause, "LevelRig/Canvas/TimeBar", "LevelRig/Canvas/MiniMap", "LevelRig/Canvas/Gameplay", kHud, kControls})
     {
         EXPECT_TRUE(Shown(path)) << path;
     }
@@ -240,14 +243,30 @@ TEST_F(GameStateManagerTest, CutSceneOffersTheSkipButtonOrPlayButNeverBoth)
         bool playAfterEvent;
     };
     const Case cases[] = {
-        {"skip offered, then the path ends", {.haveCutScene = true, .cutSceneSkipTime = 1}, 1.2f, true,
-         Event::PathEnds, false},
-        {"skip offered and pressed", {.haveCutScene = true, .cutSceneSkipTime = 1}, 1.2f, true, Event::SkipPressed,
+        {"skip offered, then the path ends",
+         {.haveCutScene = true, .cutSceneSkipTime = 1},
+         1.2f,
+         true,
+         Event::PathEnds,
+         false},
+        {"skip offered and pressed",
+         {.haveCutScene = true, .cutSceneSkipTime = 1},
+         1.2f,
+         true,
+         Event::SkipPressed,
          true},
-        {"path ends before the skip time", {.haveCutScene = true, .cutSceneSkipTime = 4}, 1.0f, false,
-         Event::PathEnds, true},
-        {"must watch", {.haveCutScene = true, .mustWatch = true, .cutSceneSkipTime = 1}, 6.0f, false,
-         Event::PathEnds, true},
+        {"path ends before the skip time",
+         {.haveCutScene = true, .cutSceneSkipTime = 4},
+         1.0f,
+         false,
+         Event::PathEnds,
+         true},
+        {"must watch",
+         {.haveCutScene = true, .mustWatch = true, .cutSceneSkipTime = 1},
+         6.0f,
+         false,
+         Event::PathEnds,
+         true},
     };
     for (const Case& c : cases)
     {

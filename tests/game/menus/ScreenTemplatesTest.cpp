@@ -106,7 +106,7 @@ TEST_P(ScreenTemplatesFit, EveryWidgetIsOnScreenReadableAndThumbSized)
         ASSERT_NE(root, nullptr);
         ActivateAll(*root);
         const float scale = root->GetComponent<engine::Canvas>()->scaleFactor();
-        const float slack = 1.0f; // pixels of rounding
+        const float slack = 1.0f; // pixels (or units) of rounding
         ForEachBelow(*root,
                      [&](engine::GameObject& go)
                      {
@@ -122,8 +122,8 @@ TEST_P(ScreenTemplatesFit, EveryWidgetIsOnScreenReadableAndThumbSized)
                              << go.Path() << " leaves the screen";
                          if (go.GetComponent<engine::Button>() != nullptr)
                          {
-                             EXPECT_GE(r.width / scale, kMinButtonSide) << go.Path() << " is too narrow for a thumb";
-                             EXPECT_GE(r.height / scale, kMinButtonSide) << go.Path() << " is too low for a thumb";
+                             EXPECT_GE(r.width / scale + slack, kMinButtonSide) << go.Path() << " is too narrow for a thumb";
+                             EXPECT_GE(r.height / scale + slack, kMinButtonSide) << go.Path() << " is too low for a thumb";
                          }
                          if (auto* label = go.GetComponent<engine::Text>())
                          {

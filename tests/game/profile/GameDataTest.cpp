@@ -115,6 +115,8 @@ std::string ShippedWith(const std::string& field, const engine::Json& value)
     std::stringstream text;
     text << in.rdbuf();
     engine::Json doc = engine::Json::parse(text.str());
+    // The temporary content folder holds no object templates for the shipped character list to name.
+    doc["playerTemplates"] = engine::Json::array();
     doc[field] = value;
     return doc.dump(4);
 }
