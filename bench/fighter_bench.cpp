@@ -19,6 +19,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/ClassWideState.h"
+#include "game/enemies/EnemyActions.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/fighters/IDamagable.h"
 #include "game/fighters/InputManager.h"
@@ -85,8 +86,8 @@ struct Brawl
             auto* box = go->AddComponent<engine::BoxCollider>();
             box->size = {0.6f, 1.8f, 0.6f};
             box->center = {0.0f, 0.9f, 0.0f};
-            go->AddComponent<game::UnitState>();
             go->AddComponent<BenchTarget>();
+            go->AddComponent<game::EnemyActions>();
             game::EnemyManager::enemyList.emplace_back(go);
         }
         game::EnemyManager::getActiveEnemies();

@@ -54,9 +54,8 @@ float CameraFollow::ClampX(float x)
     {
         UseWaveAreaCollider = false;
     }
-    const float lower = UseWaveAreaCollider
-                            ? CurrentAreaCollider->transform()->position().x + AreaColliderViewOffset
-                            : MaxRight;
+    const float lower =
+        UseWaveAreaCollider ? CurrentAreaCollider->transform()->position().x + AreaColliderViewOffset : MaxRight;
     // The lower bound wins when the bounds cross.
     if (x < lower)
     {

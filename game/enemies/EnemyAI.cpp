@@ -325,7 +325,7 @@ void EnemyAI::OnDestroy()
 void EnemyAI::ChangeSurvivalCount(int delta)
 {
 #ifdef INK_HAS_SURVIVAL_MODE
-    if (SurvivalMode* spawner = SurvivalMode::instance.get())
+    if (SurvivalMode* spawner = SurvivalMode::instance)
     {
         spawner->countEnemy += delta;
     }

@@ -294,8 +294,8 @@ bool EnemyActions::WallSpotted()
     {
         return false;
     }
-    const engine::Vector3 probe = transform()->position() + capsule->center +
-                                  engine::Vec3::Normalized(moveDirection) * lookaheadDistance;
+    const engine::Vector3 probe =
+        transform()->position() + capsule->center + engine::Vec3::Normalized(moveDirection) * lookaheadDistance;
     for (const engine::Collider* c : engine::Physics::OverlapSphere(probe, capsule->radius, CollisionLayer))
     {
         if (CollisionLayer.Contains(c->gameObject()->layer()))

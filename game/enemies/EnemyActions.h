@@ -137,13 +137,18 @@ public:
     engine::Vector3 fixedVelocity{0.0f};
     bool updateVelocity = false;
     /// States in which Move stops the enemy.
-    std::vector<UNITSTATE> NoMovementStates{UNITSTATE::DEATH,  UNITSTATE::ATTACK,    UNITSTATE::DEFEND,
-                                            UNITSTATE::GROUNDHIT, UNITSTATE::HIT,   UNITSTATE::IDLE,
-                                            UNITSTATE::KNOCKDOWNGROUNDED, UNITSTATE::STANDUP};
+    std::vector<UNITSTATE> NoMovementStates{UNITSTATE::DEATH,
+                                            UNITSTATE::ATTACK,
+                                            UNITSTATE::DEFEND,
+                                            UNITSTATE::GROUNDHIT,
+                                            UNITSTATE::HIT,
+                                            UNITSTATE::IDLE,
+                                            UNITSTATE::KNOCKDOWNGROUNDED,
+                                            UNITSTATE::STANDUP};
     /// States in which a hit is taken at all.
-    std::vector<UNITSTATE> HitableStates{UNITSTATE::ATTACK, UNITSTATE::DEFEND, UNITSTATE::HIT,
-                                         UNITSTATE::IDLE,   UNITSTATE::KICK,   UNITSTATE::PUNCH,
-                                         UNITSTATE::STANDUP, UNITSTATE::WALK,  UNITSTATE::KNOCKDOWNGROUNDED};
+    std::vector<UNITSTATE> HitableStates{UNITSTATE::ATTACK,  UNITSTATE::DEFEND, UNITSTATE::HIT,
+                                         UNITSTATE::IDLE,    UNITSTATE::KICK,   UNITSTATE::PUNCH,
+                                         UNITSTATE::STANDUP, UNITSTATE::WALK,   UNITSTATE::KNOCKDOWNGROUNDED};
     /// Depth offset from the target's line, metres.
     float ZSpread = 0.0f;
     /// Target position minus own position, refreshed every frame.

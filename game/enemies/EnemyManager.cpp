@@ -126,8 +126,9 @@ void EnemyManager::PlayerHasDied()
 
 int EnemyManager::ExistingEnemyCount()
 {
-    return static_cast<int>(
-        std::count_if(enemyList.begin(), enemyList.end(), [](const engine::Ref<engine::GameObject>& e) { return static_cast<bool>(e); }));
+    return static_cast<int>(std::count_if(enemyList.begin(), enemyList.end(),
+                                          [](const engine::Ref<engine::GameObject>& e)
+                                          { return static_cast<bool>(e); }));
 }
 
 void EnemyManager::ResetClassWideState()

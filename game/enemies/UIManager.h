@@ -19,9 +19,9 @@ class UIFader;
 /// One named screen of the set.
 struct UI_Screen
 {
-    std::string UI_Name;                   ///< lookups compare it exactly
+    std::string UI_Name;                     ///< lookups compare it exactly
     engine::Ref<engine::GameObject> UI_Root; ///< the root of the screen's widgets
-    bool showTouchControls = false;        ///< the touch controls stay visible while this screen is shown
+    bool showTouchControls = false;          ///< the touch controls stay visible while this screen is shown
 
     static void Reflect(engine::TypeBuilder<UI_Screen>& t);
 };

@@ -21,7 +21,8 @@ engine::Routine FlickerEffect::FlickerRoutine()
     float t = 0.0f;
     while (t < 1.0f)
     {
-        const float rate = engine::Mathf::Lerp(flickerSpeedStart, flickerSpeedEnd, MathUtilities::Coserp(0.0f, 1.0f, t));
+        const float rate =
+            engine::Mathf::Lerp(flickerSpeedStart, flickerSpeedEnd, MathUtilities::Coserp(0.0f, 1.0f, t));
         ShowAll(std::sin(rate * engine::Time::time()) > 0.0f);
         t += engine::Time::deltaTime() / Duration;
         co_await engine::NextFrame();

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/EnemyActions.h"
+#include "game/enemies/EnemyActions.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/fighters/CamShake.h"
 #include "game/fighters/UnitAnimator.h"
@@ -105,10 +106,10 @@ INK_REGISTER_COMPONENT(PlayerCombat)
 
 void PlayerCombat::OnEnable()
 {
-    actionToken = InputManager::onInputEvent.Subscribe(
-        *this, [this](const std::string& action, BUTTONSTATE state) { OnInputEvent(action, state); });
-    directionToken = InputManager::onDirectionInputEvent.Subscribe(
-        *this, [this](engine::Vector2 dir, bool doubleTap) { OnDirectionInputEvent(dir, doubleTap); });
+    actionToken = InputManager::onInputEvent.Subscribe(*this, [this](const std::string& action, BUTTONSTATE state)
+                                                       { OnInputEvent(action, state); });
+    directionToken = InputManager::onDirectionInputEvent.Subscribe(*this, [this](engine::Vector2 dir, bool doubleTap)
+                                                                   { OnDirectionInputEvent(dir, doubleTap); });
 }
 
 void PlayerCombat::OnDisable()
@@ -408,8 +409,8 @@ void PlayerCombat::ContinueCombo(std::vector<DamageObject>& combo, UNITSTATE sta
     continuePunchCombo = false;
     continueKickCombo = false;
     attackNum = attackNum < static_cast<int>(combo.size()) - 1 ? attackNum + 1 : 0;
-    const bool isPlayable = attackNum < static_cast<int>(combo.size()) &&
-                            !combo[static_cast<std::size_t>(attackNum)].animTrigger.empty();
+    const bool isPlayable =
+        attackNum < static_cast<int>(combo.size()) && !combo[static_cast<std::size_t>(attackNum)].animTrigger.empty();
     if (isPlayable)
     {
         doAttack(combo[static_cast<std::size_t>(attackNum)], state, inputAction);
@@ -536,8 +537,8 @@ bool PlayerCombat::NearbyEnemyDown() const
     {
         return enemy->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
     }
-    const UnitState* state = nearest->GetComponent<UnitState>();
-    return state != nullptr && state->currentState == UNITSTATE::KNOCKDOWNGROUNDED;
+    const EnemyActions* enemy = nearest->GetComponent<EnemyActions>();
+    return enemy != nullptr && enemy->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
 }
 
 bool PlayerCombat::isFacingTarget(const engine::GameObject* g) const

@@ -122,9 +122,10 @@ public:
     DIRECTION lastAttackDirection = DIRECTION::Right;
     std::vector<UNITSTATE> AttackStates{UNITSTATE::IDLE,  UNITSTATE::WALK, UNITSTATE::RUN,   UNITSTATE::JUMPING,
                                         UNITSTATE::PUNCH, UNITSTATE::KICK, UNITSTATE::DEFEND};
-    std::vector<UNITSTATE> HitableStates{UNITSTATE::DEFEND, UNITSTATE::HIT,   UNITSTATE::IDLE,       UNITSTATE::LAND,
-                                         UNITSTATE::PUNCH,  UNITSTATE::KICK,  UNITSTATE::THROW,      UNITSTATE::WALK,
-                                         UNITSTATE::RUN,    UNITSTATE::GROUNDKICK, UNITSTATE::GROUNDPUNCH};
+    std::vector<UNITSTATE> HitableStates{UNITSTATE::DEFEND,     UNITSTATE::HIT,        UNITSTATE::IDLE,
+                                         UNITSTATE::LAND,       UNITSTATE::PUNCH,      UNITSTATE::KICK,
+                                         UNITSTATE::THROW,      UNITSTATE::WALK,       UNITSTATE::RUN,
+                                         UNITSTATE::GROUNDKICK, UNITSTATE::GROUNDPUNCH};
     std::vector<UNITSTATE> DefendStates{UNITSTATE::IDLE, UNITSTATE::DEFEND, UNITSTATE::WALK, UNITSTATE::RUN};
     /// States in which the facing follows the stick.
     std::vector<UNITSTATE> MovementStates{UNITSTATE::IDLE,     UNITSTATE::WALK, UNITSTATE::RUN,   UNITSTATE::JUMPING,

@@ -27,7 +27,8 @@ float YawOf(const engine::Vector3& forward)
 }
 
 /// Turns a yaw toward a target by at most maxRadians. A half turn goes the way through yaw +pi/2, on which
-/// the fighter's model faces the viewer, so every about-turn looks the same.
+/// the figure (its model child is turned a quarter turn so that it faces along the facing) looks at the
+/// viewer, so every about-turn looks the same.
 float TurnYaw(float yaw, float target, float maxRadians)
 {
     float delta = std::remainder(target - yaw, 2.0f * engine::Mathf::PI);
@@ -128,7 +129,6 @@ void PlayerMovement::Start()
     {
         engine::Log::Error("game", "No Capsule Collider found on " + self);
     }
-    hasBody = rb && capsule;
 }
 
 UNITSTATE PlayerMovement::State() const
@@ -152,7 +152,8 @@ bool PlayerMovement::IsMovementState() const
 
 void PlayerMovement::FixedUpdate()
 {
-    if (!IsMovementState() || isDead || !hasBody || !rb || !capsule)
+    // Without its body or capsule the fighter stands still; the reason was logged at start.
+    if (!IsMovementState() || isDead || !rb || !capsule)
     {
         return;
     }

@@ -109,8 +109,6 @@ private:
 
     InputManager::ActionEvent::Token actionToken = 0;
     InputManager::DirectionInputEvent::Token directionToken = 0;
-    /// Without its body or capsule the fighter stands still; the reason was logged at start.
-    bool hasBody = false;
 };
 
 } // namespace game

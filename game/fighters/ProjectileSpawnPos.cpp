@@ -14,10 +14,6 @@ engine::Vector3 ProjectileSpawnPos::SpawnPoint(const engine::Transform& weaponBo
     return weaponBone.position();
 }
 
-void ProjectileSpawnPos::Reflect(engine::TypeBuilder<ProjectileSpawnPos>&)
-{
-}
-
 INK_REGISTER_COMPONENT(ProjectileSpawnPos)
 
 } // namespace game

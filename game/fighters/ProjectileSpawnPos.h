@@ -20,8 +20,6 @@ public:
     /// The position of the first marker in weaponBone's hierarchy, or of the bone itself when there is
     /// none. weaponBone must not be null.
     [[nodiscard]] static engine::Vector3 SpawnPoint(const engine::Transform& weaponBone);
-
-    static void Reflect(engine::TypeBuilder<ProjectileSpawnPos>& t);
 };
 
 } // namespace game

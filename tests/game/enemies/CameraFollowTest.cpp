@@ -2,11 +2,11 @@
 // the level's x limits or the wave area's, keeps its depth and tilt, waits for a fighter that spawns late,
 // and adds its extra offset once per frame.
 
+#include "game/enemies/CameraFollow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/ClassWideState.h"
-#include "game/enemies/CameraFollow.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ TEST_F(CameraFollowTest, StaysWithinTheLevelLimits)
         float cameraX;
     };
     const Case cases[] = {
-        {50.0f, 20.0f, -20.0f, 20.0f},  // beyond the screen-left limit
+        {50.0f, 20.0f, -20.0f, 20.0f},   // beyond the screen-left limit
         {-50.0f, 20.0f, -20.0f, -20.0f}, // beyond the screen-right limit
         {7.0f, 20.0f, -20.0f, 7.0f},
         {0.0f, -5.0f, 5.0f, 5.0f}, // crossed limits: the lower one wins when x is below it

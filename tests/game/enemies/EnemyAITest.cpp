@@ -98,11 +98,13 @@ TEST_F(EnemyAITest, TheTargetsDistanceFallsIntoRanges)
     };
     SetMode(0, 0);
     engine::GameObject* mark = engine->CreateGameObject("Mark");
-    game::EnemyAI* enemy = Spawn("EnemyKicker", -10.0f, 2.0f, [&](game::EnemyAI& ai) {
-        Passive(ai);
-        ai.target = mark;
-        ai.attackRangeDistance = 1.4f;
-    });
+    game::EnemyAI* enemy = Spawn("EnemyKicker", -10.0f, 2.0f,
+                                 [&](game::EnemyAI& ai)
+                                 {
+                                     Passive(ai);
+                                     ai.target = mark;
+                                     ai.attackRangeDistance = 1.4f;
+                                 });
     for (const Case& c : cases)
     {
         SCOPED_TRACE("dx " + std::to_string(c.dx) + ", dz " + std::to_string(c.dz));
@@ -145,10 +147,12 @@ TEST_F(EnemyAITest, EachFrameTheTacticDecidesWhatAFreeEnemyDoes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        game::EnemyAI* enemy = Spawn("EnemyKicker", c.dx, 0.0f, [&](game::EnemyAI& ai) {
-            Passive(ai);
-            ai.attackRangeDistance = 1.4f;
-        });
+        game::EnemyAI* enemy = Spawn("EnemyKicker", c.dx, 0.0f,
+                                     [&](game::EnemyAI& ai)
+                                     {
+                                         Passive(ai);
+                                         ai.attackRangeDistance = 1.4f;
+                                     });
         enemy->targetSpotted = true;
         enemy->enemyTactic = c.tactic;
         enemy->cliffSpotted = c.cliffSpotted;
@@ -196,10 +200,12 @@ TEST_F(EnemyAITest, TheDepthSpreadStaysInsideTheAttackWindow)
     std::vector<game::EnemyAI*> group;
     for (int i = 0; i < 5; ++i)
     {
-        group.push_back(Place("EnemyKicker", -12.0f - static_cast<float>(i), 0.0f, [](game::EnemyAI& ai) {
-            Passive(ai);
-            ai.attackRangeDistance = 1.4f;
-        }));
+        group.push_back(Place("EnemyKicker", -12.0f - static_cast<float>(i), 0.0f,
+                              [](game::EnemyAI& ai)
+                              {
+                                  Passive(ai);
+                                  ai.attackRangeDistance = 1.4f;
+                              }));
     }
     engine->StepSeconds(0.2f);
     const std::vector<float> spread = {-2.4f, -1.2f, 0.0f, 1.2f, 1.3f};
@@ -227,10 +233,12 @@ TEST_F(EnemyAITest, NamesComeFromTheNamesList)
     }
 
     engine::LogCapture log;
-    const game::EnemyAI* unnamed = Spawn("EnemyHeavy", -20.0f, 0.0f, [](game::EnemyAI& ai) {
-        Passive(ai);
-        ai.enemyNamesList = "";
-    });
+    const game::EnemyAI* unnamed = Spawn("EnemyHeavy", -20.0f, 0.0f,
+                                         [](game::EnemyAI& ai)
+                                         {
+                                             Passive(ai);
+                                             ai.enemyNamesList = "";
+                                         });
     EXPECT_EQ(unnamed->enemyName, "");
     EXPECT_EQ(log.Count("EnemyNames.txt"), 1) << "one line asks for the names file";
 }

@@ -55,10 +55,13 @@ TEST_F(EnemyActionsTest, AttacksFollowTheListInOrderAndEachEntryDrivesItsAttack)
     SetMode(0, 0);
     // The fighter keeps reeling instead of going down, so every attack can land.
     player->GetComponent<game::PlayerCombat>()->knockdownHitCount = 1000;
-    game::EnemyAI* enemy = Spawn("EnemyPuncher", -1.0f, 0.0f, [](game::EnemyAI& ai) {
-        ai.randomizeValues = false;
-        ai.AttackList = {Entry("Punch1", 1, 0.28f), Entry("Kick1", 2, 0.4f), Entry("Punch3", 3, 0.45f)};
-    });
+    game::EnemyAI* enemy =
+        Spawn("EnemyPuncher", -1.0f, 0.0f,
+              [](game::EnemyAI& ai)
+              {
+                  ai.randomizeValues = false;
+                  ai.AttackList = {Entry("Punch1", 1, 0.28f), Entry("Kick1", 2, 0.4f), Entry("Punch3", 3, 0.45f)};
+              });
     auto* model = enemy->GetComponentInChildren<engine::Animator>();
 
     struct Seen
@@ -103,10 +106,12 @@ TEST_F(EnemyActionsTest, NoAttackWhileThePlayerJumpsUnlessAllowed)
         SetUp();
         SetMode(0, 0);
         // It only starts noticing the fighter once the jump is under way, with its interval long passed.
-        game::EnemyAI* enemy = Spawn("EnemyPuncher", -1.0f, 0.0f, [&](game::EnemyAI& ai) {
-            Passive(ai);
-            ai.AttackPlayerAirborne = airborneAllowed;
-        });
+        game::EnemyAI* enemy = Spawn("EnemyPuncher", -1.0f, 0.0f,
+                                     [&](game::EnemyAI& ai)
+                                     {
+                                         Passive(ai);
+                                         ai.AttackPlayerAirborne = airborneAllowed;
+                                     });
         engine->StepSeconds(1.6f);
         auto* movement = player->GetComponent<game::PlayerMovement>();
         game::InputManager::onInputEvent.Raise("Jump", game::BUTTONSTATE::PRESS);
@@ -141,9 +146,8 @@ TEST_F(EnemyActionsTest, TheBlockRollBlocksDrawsBelowTheChance)
         bool isBlocked;
     };
     const std::vector<Case> cases = {
-        {10.0f, 0, false, true},   {10.0f, 9, false, true},    {10.0f, 10, false, false},
-        {10.0f, 99, false, false}, {0.0f, 0, false, false},    {100.0f, 99, false, true},
-        {100.0f, 0, true, false},
+        {10.0f, 0, false, true}, {10.0f, 9, false, true},   {10.0f, 10, false, false}, {10.0f, 99, false, false},
+        {0.0f, 0, false, false}, {100.0f, 99, false, true}, {100.0f, 0, true, false},
     };
     SetMode(0, 0);
     for (const Case& c : cases)
@@ -214,10 +218,12 @@ TEST_F(EnemyActionsTest, TheHitBoxFindsOtherEnemiesOnlyWhenAllowed)
     for (const bool canHitEnemies : {false, true})
     {
         SCOPED_TRACE(canHitEnemies ? "may hit enemies" : "hits only the player");
-        game::EnemyAI* attacker = Spawn("EnemyPuncher", -6.0f, 0.0f, [&](game::EnemyAI& ai) {
-            Passive(ai);
-            ai.canHitEnemies = canHitEnemies;
-        });
+        game::EnemyAI* attacker = Spawn("EnemyPuncher", -6.0f, 0.0f,
+                                        [&](game::EnemyAI& ai)
+                                        {
+                                            Passive(ai);
+                                            ai.canHitEnemies = canHitEnemies;
+                                        });
         game::EnemyAI* bystander = Spawn("EnemyPuncher", -5.2f, 0.0f, Passive);
         bystander->defendChance = 0.0f;
         const int hp = Hp(bystander);
@@ -236,10 +242,12 @@ TEST_F(EnemyActionsTest, TheHitBoxFindsOtherEnemiesOnlyWhenAllowed)
 TEST_F(EnemyActionsTest, BackingAwayMovesOnlyAlongTheLevel)
 {
     SetMode(0, 0);
-    game::EnemyAI* enemy = Spawn("EnemyPuncher", -1.7f, 0.5f, [](game::EnemyAI& ai) {
-        ai.randomizeValues = false;
-        ai.enemyTactic = game::ENEMYTACTIC::KEEPMEDIUMDISTANCE;
-    });
+    game::EnemyAI* enemy = Spawn("EnemyPuncher", -1.7f, 0.5f,
+                                 [](game::EnemyAI& ai)
+                                 {
+                                     ai.randomizeValues = false;
+                                     ai.enemyTactic = game::ENEMYTACTIC::KEEPMEDIUMDISTANCE;
+                                 });
     engine->StepSeconds(0.5f);
     EXPECT_EQ(enemy->enemyState, UNITSTATE::WALK);
     EXPECT_LT(enemy->transform()->position().x, -1.8f) << "it backs away from the fighter";

@@ -152,8 +152,8 @@ TEST_F(CombatAttack, UnusableEntriesNeverLeaveTheFighterStuck)
         UNITSTATE stateAfterPress;
     };
     const std::vector<Case> cases = {
-        {"a punch entry without a trigger is skipped", [](game::PlayerCombat& c) { c.PunchCombo[0].animTrigger.clear(); },
-         "Punch", UNITSTATE::IDLE},
+        {"a punch entry without a trigger is skipped",
+         [](game::PlayerCombat& c) { c.PunchCombo[0].animTrigger.clear(); }, "Punch", UNITSTATE::IDLE},
         {"a kick without an entry is skipped", [](game::PlayerCombat& c) { c.KickCombo.clear(); }, "Kick",
          UNITSTATE::IDLE},
         {"a kick entry without a trigger is played as given",

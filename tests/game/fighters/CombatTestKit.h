@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyActions.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InputManager.h"
@@ -76,7 +77,8 @@ struct CombatFixture : FightersFixture
     [[nodiscard]] int Hp() const { return fighter->GetComponent<game::HealthSystem>()->CurrentHp; }
     [[nodiscard]] float X() const { return fighter->transform().position().x; }
 
-    /// A training target on the "Enemy" layer at world x, standing (1.8 m tall) or lying (0.4 m) on the floor.
+    /// A training target on the "Enemy" layer at world x, standing (1.8 m tall) or lying (0.4 m) on the floor
+    /// in the enemy state KNOCKDOWNGROUNDED.
     CombatTarget* AddTarget(float x, bool isDowned = false)
     {
         engine::GameObject* go = Create(isDowned ? "DownedTarget" : "Target");
@@ -85,9 +87,12 @@ struct CombatFixture : FightersFixture
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->size = isDowned ? engine::Vector3{1.4f, 0.4f, 0.6f} : engine::Vector3{0.6f, 1.8f, 0.6f};
         box->center = {0.0f, box->size.y / 2.0f, 0.0f};
-        go->AddComponent<game::UnitState>()->currentState =
+        auto* target = go->AddComponent<CombatTarget>();
+        // The enemy's own state, which the ground attacks' search reads; it comes after the target, so
+        // attackers find the target's damage interface first.
+        go->AddComponent<game::EnemyActions>()->enemyState =
             isDowned ? game::UNITSTATE::KNOCKDOWNGROUNDED : game::UNITSTATE::IDLE;
-        return go->AddComponent<CombatTarget>();
+        return target;
     }
 
     /// Registers a target as a spawned enemy, so the ground attacks' search sees it.

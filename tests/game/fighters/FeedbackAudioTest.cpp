@@ -118,7 +118,7 @@ TEST_F(FeedbackAudio, UnknownNameLogsItsLineAndEmptyNamesOrClipsPlayNothing)
         bool logged;
     };
     const Case cases[] = {
-        {"Nope", false, true}, {"Nope", true, true}, {"", false, false}, {"", true, false},
+        {"Nope", false, true},    {"Nope", true, true},    {"", false, false},       {"", true, false},
         {"Silent", false, false}, {"Silent", true, false}, {"Broken", false, false},
     };
     for (const Case& c : cases)
@@ -249,9 +249,9 @@ TEST_F(FeedbackAudio, ShippedSoundListCoversTheNamesTheGamePlays)
     player = go->GetComponent<AudioPlayer>();
     ASSERT_NE(player, nullptr);
     engine::LogCapture log;
-    for (const char* name : {"FootStep", "DefendHit", "Drop", "EnemyDeath", "EnemyGroundPunchHit", "Whoosh",
-                             "PunchHit", "KickHit", "WeaponHit", "PlayerHit", "WeaponPickup", "HealthPickup",
-                             "WeaponBreak", "BreakGlass", "GunShot"})
+    for (const char* name :
+         {"FootStep", "DefendHit", "Drop", "EnemyDeath", "EnemyGroundPunchHit", "Whoosh", "PunchHit", "KickHit",
+          "WeaponHit", "PlayerHit", "WeaponPickup", "HealthPickup", "WeaponBreak", "BreakGlass", "GunShot"})
     {
         SCOPED_TRACE(name);
         GlobalAudioPlayer::PlaySFX(name);

@@ -63,8 +63,8 @@ TEST_F(FeedbackBlobShadow, GrowsWithTheBoneHeightAboveTheGround)
         shadow->Yoffset = c.yOffset;
         engine->Step();
         EXPECT_TRUE(blob->enabled());
-        EXPECT_TRUE(glm::all(glm::epsilonEqual(shadowObject->transform().position(),
-                                               engine::Vector3(1.5f, c.yOffset, -0.5f), 1e-3f)));
+        EXPECT_TRUE(glm::all(
+            glm::epsilonEqual(shadowObject->transform().position(), engine::Vector3(1.5f, c.yOffset, -0.5f), 1e-3f)));
         EXPECT_NEAR(shadowObject->transform().localScale.x, c.scale, 1e-3f);
         EXPECT_NEAR(shadowObject->transform().localScale.y, c.scale, 1e-3f);
     }

@@ -68,8 +68,12 @@ TEST_F(WeaponPickupTest, TellsTheFighterWhenItComesWithinReachAndWhenItLeaves)
         float x;
         Messages expected;
     } walk[] = {
-        {5.0f, {}}, {0.6f, {"in Bat"}}, {0.2f, {"in Bat"}}, {1.5f, {"in Bat", "out Bat"}},
-        {3.0f, {"in Bat", "out Bat"}}, {-0.5f, {"in Bat", "out Bat", "in Bat"}},
+        {5.0f, {}},
+        {0.6f, {"in Bat"}},
+        {0.2f, {"in Bat"}},
+        {1.5f, {"in Bat", "out Bat"}},
+        {3.0f, {"in Bat", "out Bat"}},
+        {-0.5f, {"in Bat", "out Bat", "in Bat"}},
     };
     for (const auto& step : walk)
     {

@@ -122,8 +122,10 @@ TEST_P(ScreenTemplatesFit, EveryWidgetIsOnScreenReadableAndThumbSized)
                              << go.Path() << " leaves the screen";
                          if (go.GetComponent<engine::Button>() != nullptr)
                          {
-                             EXPECT_GE(r.width / scale + slack, kMinButtonSide) << go.Path() << " is too narrow for a thumb";
-                             EXPECT_GE(r.height / scale + slack, kMinButtonSide) << go.Path() << " is too low for a thumb";
+                             EXPECT_GE(r.width / scale + slack, kMinButtonSide)
+                                 << go.Path() << " is too narrow for a thumb";
+                             EXPECT_GE(r.height / scale + slack, kMinButtonSide)
+                                 << go.Path() << " is too low for a thumb";
                          }
                          if (auto* label = go.GetComponent<engine::Text>())
                          {

@@ -79,15 +79,24 @@ TEST_P(TextTyperTiming, TypesOneCharacterPerPauseAfterTheStartDelay)
 
 INSTANTIATE_TEST_SUITE_P(
     TextTyper, TextTyperTiming,
-    ::testing::Values(
-        TimingCase{"PlainFormWaitsHalfASecond", [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("abc"); },
-                   {{0.45f, ""}, {0.55f, "a"}, {0.65f, "ab"}, {0.75f, "abc"}, {2.0f, "abc"}}},
-        TimingCase{"DelayFormWaitsItsDelay", [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("xy", 1.0f); },
-                   {{0.95f, ""}, {1.05f, "x"}, {1.15f, "xy"}}},
-        TimingCase{"ZeroDelayStartsOnTheNextFrame", [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("xy", 0.0f); },
-                   {{0.05f, "x"}, {0.15f, "xy"}}},
-        TimingCase{"MultiByteCharactersAreTypedWhole", [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("\xC3\xA9" "a"); },
-                   {{0.55f, "\xC3\xA9"}, {0.65f, "\xC3\xA9" "a"}}}),
+    ::testing::Values(TimingCase{"PlainFormWaitsHalfASecond",
+                                 [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("abc"); },
+                                 {{0.45f, ""}, {0.55f, "a"}, {0.65f, "ab"}, {0.75f, "abc"}, {2.0f, "abc"}}},
+                      TimingCase{"DelayFormWaitsItsDelay",
+                                 [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("xy", 1.0f); },
+                                 {{0.95f, ""}, {1.05f, "x"}, {1.15f, "xy"}}},
+                      TimingCase{"ZeroDelayStartsOnTheNextFrame",
+                                 [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("xy", 0.0f); },
+                                 {{0.05f, "x"}, {0.15f, "xy"}}},
+                      TimingCase{"MultiByteCharactersAreTypedWhole",
+                                 [](TextTyper& typerUnderTest)
+                                 {
+                                     typerUnderTest.StartTexting("\xC3\xA9"
+                                                                 "a");
+                                 },
+                                 {{0.55f, "\xC3\xA9"},
+                                  {0.65f, "\xC3\xA9"
+                                          "a"}}}),
     [](const ::testing::TestParamInfo<TimingCase>& p) { return std::string(p.param.name); });
 
 /// A second text arriving while the first is typed (or still waiting to start) replaces it.
@@ -118,9 +127,11 @@ TEST_P(TextTyperReplace, LaterTextReplacesTheEarlierOne)
 
 INSTANTIATE_TEST_SUITE_P(
     TextTyper, TextTyperReplace,
-    ::testing::Values(ReplaceCase{"PlainWhileTyping", 0.65f, [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("BB"); }},
-                      ReplaceCase{"PlainWhileWaiting", 0.2f, [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("BB"); }},
-                      ReplaceCase{"DelayedWhileTyping", 0.65f, [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("BB", 0.3f); }}),
+    ::testing::Values(
+        ReplaceCase{"PlainWhileTyping", 0.65f, [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("BB"); }},
+        ReplaceCase{"PlainWhileWaiting", 0.2f, [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("BB"); }},
+        ReplaceCase{"DelayedWhileTyping", 0.65f,
+                    [](TextTyper& typerUnderTest) { typerUnderTest.StartTexting("BB", 0.3f); }}),
     [](const ::testing::TestParamInfo<ReplaceCase>& p) { return std::string(p.param.name); });
 
 struct StopCase
@@ -178,7 +189,8 @@ TEST_F(TextTyperTest, PlaysTheTypingSoundOncePerCharacter)
     auto* mixer = dynamic_cast<engine::NullAudioBackend*>(&audio->Mixer());
     ASSERT_NE(mixer, nullptr) << "headless runs use the null backend";
     // A long, silent clip: every click is still playing when the text is done, so each one can be counted.
-    typer->typingSound = audio->AddClip(engine::AudioClip("Tick", 1, std::vector<float>(engine::AudioClip::kSampleRate * 20)));
+    typer->typingSound =
+        audio->AddClip(engine::AudioClip("Tick", 1, std::vector<float>(engine::AudioClip::kSampleRate * 20)));
     typer->StartTexting("five!");
     engine->StepSeconds(0.55f);
     EXPECT_EQ(mixer->PlayingCount(), 1);

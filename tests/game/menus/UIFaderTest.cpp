@@ -37,7 +37,7 @@ struct FadeCase
 {
     const char* name;
     FADE direction;
-    float midOpacity;   ///< halfway through the fade
+    float midOpacity; ///< halfway through the fade
     float endOpacity;
     bool isOnAtTheEnd;
 };

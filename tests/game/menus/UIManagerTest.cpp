@@ -167,15 +167,15 @@ TEST_P(UIManagerTouchControls, FollowTheShownScreenOnlyWithTouchInput)
     EXPECT_EQ(TouchShown(), c.touchShownAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UIManager, UIManagerTouchControls,
-    ::testing::Values(TouchCase{"TouchHidesForAScreenWithoutThem", Input::Touch, true, "Pause", false},
-                      TouchCase{"TouchShowsForAScreenWithThem", Input::Touch, false, "HUD", true},
-                      TouchCase{"KeyboardLeavesThemShown", Input::Keyboard, true, "Pause", true},
-                      TouchCase{"KeyboardLeavesThemHidden", Input::Keyboard, false, "HUD", false},
-                      TouchCase{"NoInputLeavesThemShown", Input::None, true, "Pause", true},
-                      TouchCase{"NoInputLeavesThemHidden", Input::None, false, "HUD", false}),
-    [](const ::testing::TestParamInfo<TouchCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(UIManager, UIManagerTouchControls,
+                         ::testing::Values(TouchCase{"TouchHidesForAScreenWithoutThem", Input::Touch, true, "Pause",
+                                                     false},
+                                           TouchCase{"TouchShowsForAScreenWithThem", Input::Touch, false, "HUD", true},
+                                           TouchCase{"KeyboardLeavesThemShown", Input::Keyboard, true, "Pause", true},
+                                           TouchCase{"KeyboardLeavesThemHidden", Input::Keyboard, false, "HUD", false},
+                                           TouchCase{"NoInputLeavesThemShown", Input::None, true, "Pause", true},
+                                           TouchCase{"NoInputLeavesThemHidden", Input::None, false, "HUD", false}),
+                         [](const ::testing::TestParamInfo<TouchCase>& p) { return std::string(p.param.name); });
 
 TEST_F(UIManagerTest, MissingScreenRootsAreLoggedAndSkipped)
 {
