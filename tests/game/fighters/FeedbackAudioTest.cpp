@@ -90,11 +90,26 @@ struct FeedbackAudio : fighterstest::FightersFixture
 
 TEST_F(FeedbackAudio, PlayerWakesRegisteredWithTheSettingsVolumes)
 {
-    MakePlayer({});
-    EXPECT_EQ(GlobalAudioPlayer::audioPlayer.get(), player);
-    EXPECT_EQ(player->source.get(), player->GetComponent<engine::AudioSource>());
-    EXPECT_FLOAT_EQ(player->musicVolume, 0.7f) << "content/data/GameSettings.json's MusicVolume";
-    EXPECT_FLOAT_EQ(player->sfxVolume, 0.9f) << "content/data/GameSettings.json's SFXVolume";
+    struct Case
+    {
+        std::string contentRoot;
+        float music;
+        float sfx;
+    };
+    const Case cases[] = {
+        {INK_CONTENT_DIR, 0.7f, 0.9f},                        // content/data/GameSettings.json
+        {INK_FIXTURE_DIR "/fighters/NoSettings", 1.0f, 1.0f}, // no settings asset: the fields' own values
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.contentRoot);
+        StartEngine(c.contentRoot);
+        MakePlayer({});
+        EXPECT_EQ(GlobalAudioPlayer::audioPlayer.get(), player);
+        EXPECT_EQ(player->source.get(), player->GetComponent<engine::AudioSource>());
+        EXPECT_FLOAT_EQ(player->musicVolume, c.music);
+        EXPECT_FLOAT_EQ(player->sfxVolume, c.sfx);
+    }
 }
 
 TEST_F(FeedbackAudio, FlatSoundByNamePlaysEveryMatchingItemOnTheSharedSource)
