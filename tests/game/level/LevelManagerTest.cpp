@@ -55,12 +55,15 @@ TEST_F(LevelManagerTest, HandsItsSettingsToTheController)
     for (int map : {1, 2})
     {
         OpenStoryLevel(map, 1);
+        ASSERT_NE(Loader(), nullptr);
         const auto levelCount = static_cast<int>(map == 1 ? 10 : Loader()->levels.size());
         for (int level = 1; level <= levelCount; ++level)
         {
             SCOPED_TRACE("story " + std::to_string(map) + ", level " + std::to_string(level));
             OpenStoryLevel(map, level);
-            game::GameObject* group = Loader()->levels[static_cast<std::size_t>(level - 1)];
+            ASSERT_NE(Loader(), nullptr);
+            engine::GameObject* group = Loader()->levels[static_cast<std::size_t>(level - 1)];
+            ASSERT_NE(group, nullptr);
             ASSERT_TRUE(group->activeInHierarchy());
             const auto* manager = group->GetComponent<game::LevelManager>();
             ASSERT_NE(manager, nullptr);
@@ -90,7 +93,7 @@ TEST_F(LevelManagerTest, SurvivalSpawnerComesUpWithPlay)
     PPM::SetGameMode(1);
     LoadScene("StoryOne_Levels");
     engine->StepSeconds(3.0f);
-    game::GameObject* group = Loader()->levels[game::LevelLoader::SurvivalLevelEntry];
+    engine::GameObject* group = Loader()->levels[game::LevelLoader::SurvivalLevelEntry];
     ASSERT_TRUE(group->activeInHierarchy());
     const auto* manager = group->GetComponent<game::LevelManager>();
     ASSERT_TRUE(manager->survuvalGameObjcet);
