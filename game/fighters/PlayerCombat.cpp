@@ -9,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/EnemyActions.h"
-#include "game/enemies/EnemyActions.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/fighters/CamShake.h"
 #include "game/fighters/UnitAnimator.h"
@@ -229,6 +228,16 @@ void PlayerCombat::OnInputEvent(const std::string& action, BUTTONSTATE buttonSta
     {
         return;
     }
+    // The first rule that matches decides; situations (running, an item, a weapon, a downed enemy) come
+    // before the combos.
+    if (!StartSituationalAttack(action, buttonState))
+    {
+        ContinueDecisionWithCombos(action, buttonState);
+    }
+}
+
+bool PlayerCombat::StartSituationalAttack(const std::string& action, BUTTONSTATE buttonState)
+{
     const UNITSTATE state = State();
     const bool isPress = buttonState == BUTTONSTATE::PRESS;
     const bool isPunch = isPress && action == "Punch";
@@ -246,18 +255,18 @@ void PlayerCombat::OnInputEvent(const std::string& action, BUTTONSTATE buttonSta
         {
             doAttack(running, UNITSTATE::ATTACK, action);
         }
-        return;
+        return true;
     }
     // Weapons share the punch.
     if (isPunch && itemInRange && isGrounded && !currentWeapon)
     {
         interactWithItem();
-        return;
+        return true;
     }
     if (isPunch && isGrounded && currentWeapon)
     {
         useCurrentWeapon();
-        return;
+        return true;
     }
     // Ground attacks on a downed enemy; the search runs only when the state allows the attack.
     if (isPunch && state != UNITSTATE::PUNCH && NearbyEnemyDown() && isGrounded)
@@ -266,7 +275,7 @@ void PlayerCombat::OnInputEvent(const std::string& action, BUTTONSTATE buttonSta
         {
             doAttack(GroundPunchData, UNITSTATE::GROUNDPUNCH, "Punch");
         }
-        return;
+        return true;
     }
     if (isKick && state != UNITSTATE::KICK && NearbyEnemyDown() && isGrounded)
     {
@@ -274,9 +283,19 @@ void PlayerCombat::OnInputEvent(const std::string& action, BUTTONSTATE buttonSta
         {
             doAttack(GroundKickData, UNITSTATE::GROUNDKICK, "Kick");
         }
-        return;
+        return true;
     }
+    return false;
+}
 
+void PlayerCombat::ContinueDecisionWithCombos(const std::string& action, BUTTONSTATE buttonState)
+{
+    const UNITSTATE state = State();
+    const bool isPress = buttonState == BUTTONSTATE::PRESS;
+    const bool isPunch = isPress && action == "Punch";
+    const bool isKick = isPress && action == "Kick";
+
+    // Every action reaches this step, releases included.
     if (resetComboChainOnChangeCombo && action != lastAttackInput)
     {
         attackNum = -1;

@@ -190,6 +190,10 @@ private:
     [[nodiscard]] UNITSTATE State() const;
     void SetState(UNITSTATE state);
     [[nodiscard]] static bool Contains(const std::vector<UNITSTATE>& states, UNITSTATE state);
+    /// The running, pick-up, weapon and ground attack rules; false when none of them matched.
+    bool StartSituationalAttack(const std::string& action, BUTTONSTATE buttonState);
+    /// The chain reset and the combo, order and jump kick rules.
+    void ContinueDecisionWithCombos(const std::string& action, BUTTONSTATE buttonState);
     /// The combo entry the next press plays (updates attackNum); nullptr when the index has no entry.
     DamageObject* ChooseComboEntry(std::vector<DamageObject>& combo, bool continueFlag);
     /// Carries out a combo order left over from the attack that just ended.

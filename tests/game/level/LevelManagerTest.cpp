@@ -31,7 +31,7 @@ struct LevelManagerTest : LevelConstructionTest
         engine->StepFrames(2);
     }
 
-    [[nodiscard]] game::LevelLoader* Loader() const { return Get<game::LevelLoader>("Levels"); }
+    [[nodiscard]] game::LevelLoader* Loader() const { return Get<game::LevelLoader>("LevelLoader"); }
 
     /// The first story level of a scene whose settings match, or 0.
     int FindLevel(int map, bool (*matches)(const game::LevelManager&))
