@@ -8,6 +8,8 @@
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InputManager.h"
 #include "game/level/GameStateManager.h"
+#include "game/level/LeveFailWaitRadial.h"
+#include "game/level/SurvivalMode.h"
 
 namespace game
 {
@@ -23,6 +25,8 @@ void ResetClassWideState()
     GlobalAudioPlayer::ResetClassWideState();
     EnemyManager::ResetClassWideState();
     EnemyActions::ResetClassWideState();
+    SurvivalMode::ResetClassWideState();
+    LeveFailWaitRadial::ResetClassWideState();
 }
 
 } // namespace game

@@ -11,11 +11,8 @@
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/UnitAnimator.h"
 #include "game/level/GameStateManager.h"
-#include "game/profile/PlayerPrefsManager.h"
-#if __has_include("game/level/SurvivalMode.h")
 #include "game/level/SurvivalMode.h"
-#define INK_HAS_SURVIVAL_MODE 1
-#endif
+#include "game/profile/PlayerPrefsManager.h"
 
 #include <array>
 #include <string>
@@ -324,14 +321,10 @@ void EnemyAI::OnDestroy()
 
 void EnemyAI::ChangeSurvivalCount(int delta)
 {
-#ifdef INK_HAS_SURVIVAL_MODE
-    if (SurvivalMode* spawner = SurvivalMode::instance)
+    if (SurvivalMode* spawner = SurvivalMode::instance.get())
     {
         spawner->countEnemy += delta;
     }
-#else
-    (void)delta;
-#endif
 }
 
 } // namespace game
