@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AutoplayDriver.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/InputActions.h"
@@ -102,9 +103,28 @@ App::App(LaunchOptions launchOptions, std::string defaultContentDir)
 
 App::~App()
 {
-    // Components may still write preferences while they are torn down, so the engine goes first.
+    // Components may still write preferences while they are torn down, so the engine goes first (and the
+    // scripted player, whose scratch profile may be the one in use, after it).
     engine.reset();
     PlayerPrefs::Use(nullptr);
+}
+
+void App::UseAutoplay(std::unique_ptr<AutoplayDriver> driver)
+{
+    autoplay = std::move(driver);
+}
+
+bool App::AutoplayBeforeFrame()
+{
+    if (!autoplay)
+    {
+        return false;
+    }
+    if (!autoplay->IsFinished())
+    {
+        autoplay->BeforeFrame(*engine);
+    }
+    return autoplay->IsFinished();
 }
 
 int App::Run()
@@ -175,6 +195,10 @@ int App::Start()
     {
         QualitySettings::SetQualityLevel(*options.quality);
     }
+    if (autoplay)
+    {
+        autoplay->Prepare(options);
+    }
     return kExitOk;
 }
 
@@ -220,11 +244,15 @@ int App::RunHeadless()
     constexpr double kClockEpsilon = 1e-9;
     while (!engine->QuitRequested() && !IsRunOver(frames, Time::realtimeAsDouble() - start + kClockEpsilon))
     {
+        if (AutoplayBeforeFrame())
+        {
+            break;
+        }
         engine->Step();
         ++frames;
     }
     Log::Info("platform", "headless run ended after " + std::to_string(frames) + " frames");
-    return kExitOk;
+    return autoplay ? autoplay->Finish() : kExitOk;
 }
 
 int App::RunWindowed()
@@ -306,9 +334,25 @@ int App::RunFrames(GlWindow& window)
         {
             const glm::ivec2 size = window.DrawableSize();
             render->SetScreenSize(size.x, size.y);
+            if (AutoplayBeforeFrame())
+            {
+                return autoplay->Finish();
+            }
             engine->Frame(delta);
             ++frames;
-            if (!options.screenshotPath.empty() && frames >= *options.frames)
+            if (autoplay)
+            {
+                // The scripted player names the moments worth a picture (a wave, the result screen).
+                if (const std::string file = autoplay->ScreenshotWanted(); !file.empty())
+                {
+                    std::string error;
+                    if (!render->CaptureScreenshot(file, &error))
+                    {
+                        PrintError("cannot write the screenshot: " + error);
+                    }
+                }
+            }
+            else if (!options.screenshotPath.empty() && frames >= *options.frames)
             {
                 std::string error;
                 if (!render->CaptureScreenshot(options.screenshotPath, &error))
@@ -334,7 +378,7 @@ int App::RunFrames(GlWindow& window)
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
-    return kExitOk;
+    return autoplay ? autoplay->Finish() : kExitOk;
 }
 
 } // namespace engine

@@ -12,6 +12,7 @@
 namespace engine
 {
 
+class AutoplayDriver;
 class Engine;
 class GlWindow;
 class PrefsStore;
@@ -32,6 +33,8 @@ public:
 
     /// Runs to the end and returns the exit status; every failure is one line on stderr.
     int Run();
+    /// A scripted player that plays instead of a person; the run then ends when it finishes, with its status.
+    void UseAutoplay(std::unique_ptr<AutoplayDriver> driver);
 
 private:
     int Start();
@@ -44,12 +47,15 @@ private:
     /// Loads the first scene once the systems have their devices; false after printing why it cannot.
     bool LoadFirstScene();
     [[nodiscard]] bool IsRunOver(int framesDone, double secondsDone) const;
+    /// Lets the scripted player (if any) choose this frame's input; true when it has finished the run.
+    bool AutoplayBeforeFrame();
 
     LaunchOptions options;
     std::string contentDir;
     std::string sceneName;
     std::unique_ptr<PrefsStore> profile;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<AutoplayDriver> autoplay;
 };
 
 } // namespace engine

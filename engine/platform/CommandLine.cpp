@@ -105,6 +105,30 @@ const std::vector<ValueOption>& ValueOptions()
              o.quality = ParseIntIn(v, 0, kMaxQuality);
              return o.quality.has_value();
          }},
+        {"--level", "a level number from 1",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             o.level = ParseIntIn(v, 1, kIntMax);
+             return o.level.has_value();
+         }},
+        {"--difficulty", "easy, medium, hard, impossible or 0 to 3",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             static constexpr std::string_view kNames[] = {"easy", "medium", "hard", "impossible"};
+             o.difficulty.reset();
+             for (int i = 0; i < 4; ++i)
+             {
+                 if (v == kNames[i])
+                 {
+                     o.difficulty = i;
+                 }
+             }
+             if (!o.difficulty)
+             {
+                 o.difficulty = ParseIntIn(v, 0, 3);
+             }
+             return o.difficulty.has_value();
+         }},
         {"--seed", "a whole number from 0 to 4294967295",
          [](LaunchOptions& o, std::string_view v)
          {
@@ -136,7 +160,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             inlineValue = arg.substr(eq + 1);
         }
 
-        const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h";
+        const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
+                              name == "--autoplay";
         if (isFlag)
         {
             if (inlineValue)
@@ -145,6 +170,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             }
             options.isHeadless |= name == "--headless";
             options.isFullscreen |= name == "--fullscreen";
+            options.isAutoplay |= name == "--autoplay";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
         }
@@ -186,9 +212,14 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
     {
         return Fail("--screenshot needs a window; it cannot be combined with --headless");
     }
-    if (!options.screenshotPath.empty() && !options.frames)
+    // With --autoplay the screenshot file names a series: the scripted player picks the moments.
+    if (!options.screenshotPath.empty() && !options.frames && !options.isAutoplay)
     {
         return Fail("--screenshot needs --frames N (the frame after which the picture is taken)");
+    }
+    if ((options.level || options.difficulty) && !options.isAutoplay)
+    {
+        return Fail("--level and --difficulty choose what --autoplay plays; add --autoplay");
     }
     return CommandLineResult{options, ""};
 }
@@ -211,10 +242,14 @@ std::string CommandLine::Usage()
            "  --scene NAME        start in this scene (default: the first scene of build.json)\n"
            "  --seconds S         stop after S seconds\n"
            "  --frames N          stop after N frames\n"
-           "  --screenshot FILE   write a PNG of frame N (needs --frames N) and exit\n"
+           "  --screenshot FILE   write a PNG of frame N (needs --frames N) and exit; with --autoplay,\n"
+           "                      FILE-NN.png at each wave and at the result\n"
            "  --fps N             cap the frame rate (default: the display's rate)\n"
            "  --quality Q         renderer quality level 0..5\n"
            "  --seed N            random seed (0: from the clock)\n"
+           "  --autoplay          a scripted player plays the level and prints the outcome\n"
+           "  --level N           the level --autoplay plays (default 1)\n"
+           "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
            "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db)\n"
            "  --content DIR       the content folder\n";
 }

@@ -15,6 +15,7 @@ struct LaunchOptions
     bool isHeadless = false;
     bool isFullscreen = false;
     bool wantsHelp = false;
+    bool isAutoplay = false;       ///< a scripted player plays instead of a person
     std::string sceneName;   ///< empty: the first scene of build.json
     std::string contentDir;  ///< empty: the content folder the program was built with
     std::string profilePath; ///< empty: PlayerPrefs::DefaultPath()
@@ -24,6 +25,8 @@ struct LaunchOptions
     std::optional<int> fps;        ///< frame rate cap; unset: the display's rate
     std::optional<int> quality;    ///< renderer quality level 0..5
     unsigned seed = 0;             ///< 0 picks a seed from the clock
+    std::optional<int> level;      ///< level number (from 1) the scripted player plays
+    std::optional<int> difficulty; ///< 0 easy, 1 medium, 2 hard, 3 impossible, for the scripted player
 };
 
 struct CommandLineResult

@@ -57,9 +57,7 @@ void LevelManager::CutSceneCompleted()
     }
 }
 
-void LevelManager::SurvivalMode()
-{
-}
+void LevelManager::SurvivalMode() {}
 
 void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t)
 {

@@ -6,6 +6,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/ui/Text.h"
+#include "game/level/GameStateManager.h"
+#include "game/level/SurvivalMode.h"
 
 #include <cmath>
 #include <fstream>
@@ -256,6 +259,25 @@ struct EnemyDeath : EnemyArena
         EnemyArena::SetUp();
         game::EnemyActions::OnUnitDestroy.Subscribe([this](engine::GameObject*) { ++destroyed; });
     }
+
+    /// A survival spawner that never sends a group of its own.
+    game::SurvivalMode* SurvivalSpawner()
+    {
+        engine::GameObject* go = engine->CreateGameObject("Spawner");
+        auto* spawner = go->AddComponent<game::SurvivalMode>();
+        spawner->delay = 1.0e6f;
+        return spawner;
+    }
+
+    /// A level controller with its kill read-out.
+    game::GameStateManager* LevelController()
+    {
+        engine::GameObject* go = engine->CreateGameObject("Level");
+        auto* level = go->AddComponent<game::GameStateManager>();
+        level->enemyCountText = engine->CreateGameObject("EnemyCount", &go->transform())->AddComponent<engine::Text>();
+        engine->Step();
+        return level;
+    }
 };
 } // namespace
 
@@ -280,16 +302,21 @@ TEST_F(EnemyDeath, ALethalHitEndsInDeathWithoutReelOrKnockDown)
 TEST_F(EnemyDeath, AnEnemyDiesOnceWhateverReachesItAfterwards)
 {
     SetMode(1, 0);
+    game::SurvivalMode* spawner = SurvivalSpawner();
+    game::GameStateManager* level = LevelController();
     const int cash = game::PlayerPrefsManager::GetCash();
     game::EnemyAI* enemy = Spawn("EnemyPuncher", -3.0f, 0.0f, Passive);
     game::EnemyAI* other = Spawn("EnemyPuncher", -6.0f, 0.0f, Passive);
     enemy->defendChance = 0.0f;
     ASSERT_EQ(game::EnemyManager::enemyList.size(), 2u);
+    EXPECT_EQ(spawner->countEnemy, 2) << "each survival enemy counts itself in";
 
     enemy->Hit(Blow(-2.0f, Hp(enemy)));
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(game::EnemyManager::enemyList.size(), 1u) << "the dead enemy leaves the registry";
     EXPECT_EQ(enemy->gameObject()->layer(), engine::LayerMask::NameToLayer("Default"));
+    EXPECT_EQ(spawner->countEnemy, 1);
+    EXPECT_EQ(level->enemyCountText->text, "Enemy Die   1");
     EXPECT_EQ(game::PlayerPrefsManager::GetCash(), cash + 5) << "a survival kill pays at once";
 
     // A repeated message, and a hit that finds the body by its tag, as a projectile does.
@@ -297,12 +324,33 @@ TEST_F(EnemyDeath, AnEnemyDiesOnceWhateverReachesItAfterwards)
     enemy->SendMessage("Death");
     enemy->Hit(Blow(-2.0f, 5));
     EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(spawner->countEnemy, 1);
+    EXPECT_EQ(level->enemyCountofSurvivalMode, 1);
     EXPECT_EQ(game::PlayerPrefsManager::GetCash(), cash + 5);
-    EXPECT_EQ(game::EnemyManager::enemyList.size(), 1u);
+    ASSERT_EQ(game::EnemyManager::enemyList.size(), 1u);
     EXPECT_EQ(game::EnemyManager::enemyList.front().get(), other->gameObject());
 
     // The blink waits 2 s and lasts 2 s, then the unit is gone.
     const engine::Ref<engine::GameObject> body = enemy->gameObject();
     engine->StepSeconds(4.0f);
     EXPECT_FALSE(body) << "the death blink removes the unit";
+    EXPECT_EQ(spawner->countEnemy, 1) << "its removal after dying counts nothing more";
+}
+
+TEST_F(EnemyDeath, ASurvivalEnemyRemovedWithoutDyingNoLongerCountsAsAlive)
+{
+    SetMode(1, 0);
+    game::SurvivalMode* spawner = SurvivalSpawner();
+    game::GameStateManager* level = LevelController();
+    const int cash = game::PlayerPrefsManager::GetCash();
+    game::EnemyAI* enemy = Spawn("EnemyHeavy", -3.0f, 0.0f, Passive);
+    ASSERT_EQ(spawner->countEnemy, 1);
+
+    // As a kill volume or the deadly object does.
+    engine::Destroy(enemy->gameObject());
+    engine->Step();
+    EXPECT_EQ(spawner->countEnemy, 0) << "otherwise the next group would never come";
+    EXPECT_EQ(level->enemyCountofSurvivalMode, 0) << "it is no kill";
+    EXPECT_EQ(game::PlayerPrefsManager::GetCash(), cash);
+    EXPECT_EQ(destroyed, 0);
 }

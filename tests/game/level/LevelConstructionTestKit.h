@@ -101,7 +101,9 @@ protected:
     void Click(std::string_view path)
     {
         ASSERT_TRUE(Shown(path)) << path << " is not shown";
-        ASSERT_TRUE(driver->Click("/" + std::string(path))) << "could not press " << path;
+        std::string absolute = "/";
+        absolute += path;
+        ASSERT_TRUE(driver->Click(absolute)) << "could not press " << path;
     }
 
     /// Profile as the level selection leaves it for a story level.

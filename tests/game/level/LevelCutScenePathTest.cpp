@@ -27,7 +27,8 @@ public:
     void PathDone() { ++customEnds; }
     static void Reflect(engine::TypeBuilder<PathEndCounter>& t)
     {
-        t.Operation("CutSceneCompleted", &PathEndCounter::CutSceneCompleted).Operation("PathDone", &PathEndCounter::PathDone);
+        t.Operation("CutSceneCompleted", &PathEndCounter::CutSceneCompleted)
+            .Operation("PathDone", &PathEndCounter::PathDone);
     }
 };
 INK_REGISTER_COMPONENT(PathEndCounter)
@@ -72,21 +73,17 @@ TEST_F(SplinePathMoverTest, ReportsEachRunPastTheEndInEveryEndBehaviour)
     {
         const char* behaviour;
         float seconds;
-        int ends;  ///< messages received by then
-        float x;   ///< where the mover is by then
+        int ends;     ///< messages received by then
+        float x;      ///< where the mover is by then
         float facing; ///< x of its forward: the way it travels
     };
     const Case cases[] = {
-        {"Stop", 4.9f, 0, 9.8f, 1.0f},
-        {"Stop", 5.1f, 1, 10.0f, 1.0f},
+        {"Stop", 4.9f, 0, 9.8f, 1.0f},    {"Stop", 5.1f, 1, 10.0f, 1.0f},
         {"Stop", 20.0f, 1, 10.0f, 1.0f}, // stays at the end and says so once
-        {"Wrap", 4.9f, 0, 9.8f, 1.0f},
-        {"Wrap", 5.1f, 1, 0.2f, 1.0f},
-        {"Wrap", 20.1f, 4, 0.2f, 1.0f},
-        {"Bounce", 5.1f, 1, 9.8f, -1.0f},
+        {"Wrap", 4.9f, 0, 9.8f, 1.0f},    {"Wrap", 5.1f, 1, 0.2f, 1.0f},
+        {"Wrap", 20.1f, 4, 0.2f, 1.0f},   {"Bounce", 5.1f, 1, 9.8f, -1.0f},
         {"Bounce", 9.9f, 1, 0.2f, -1.0f}, // turning at the start is no end of the path
-        {"Bounce", 10.1f, 1, 0.2f, 1.0f},
-        {"Bounce", 15.1f, 2, 9.8f, -1.0f},
+        {"Bounce", 10.1f, 1, 0.2f, 1.0f}, {"Bounce", 15.1f, 2, 9.8f, -1.0f},
     };
     for (const Case& c : cases)
     {

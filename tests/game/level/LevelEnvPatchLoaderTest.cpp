@@ -24,7 +24,10 @@ struct EnvPatchLoaderTest : LevelConstructionTest
         LoadJson(kPatches);
         engine->Step();
     }
-    void Call(const char* operation, const engine::MessageArg& arg = {}) { Object("Patches")->SendMessage(operation, arg); }
+    void Call(const char* operation, const engine::MessageArg& arg = {})
+    {
+        Object("Patches")->SendMessage(operation, arg);
+    }
     [[nodiscard]] std::vector<bool> ShownPatches() const
     {
         return {Shown("Patches/Rain"), Shown("Patches/Snow"), Shown("Patches/Night")};

@@ -31,9 +31,7 @@ engine::Json LoaderScene(const engine::Json& loaderFields)
     for (int i = 0; i < kEntries; ++i)
     {
         const std::string n = std::to_string(i);
-        environments.push_back({{"name", "Env" + n},
-                                {"position", {i, 0.5, -i}},
-                                {"rotation", {0, 10 * i, 0}}});
+        environments.push_back({{"name", "Env" + n}, {"position", {i, 0.5, -i}}, {"rotation", {0, 10 * i, 0}}});
         envRefs.push_back({{"ref", "/Sources/Env" + n}});
         // Shown in the file: the loader hides them itself when it is created.
         groups.push_back({{"name", "Level" + n}});
@@ -109,12 +107,33 @@ TEST_F(LevelLoaderTest, BuildsTheLevelTheProfileOrTheTestSettingsAsk)
         bool saysLevelOne;   ///< one line tells that level 1 is built instead
     };
     const Case cases[] = {
-        {"test setting, story one", 0, 0, 0, 0, {{"testingGame", true}, {"levelNumber", 4}, {"mapNumber", 1}}, 3, 3,
+        {"test setting, story one",
+         0,
+         0,
+         0,
+         0,
+         {{"testingGame", true}, {"levelNumber", 4}, {"mapNumber", 1}},
+         3,
+         3,
          false},
-        {"test setting without a story copies no environment", 0, 0, 0, 0,
-         {{"testingGame", true}, {"levelNumber", 4}, {"mapNumber", 0}}, 3, -1, false},
-        {"test setting wins over survival", 1, 2, 0, 0, {{"testingGame", true}, {"levelNumber", 2}, {"mapNumber", 2}},
-         1, 1, false},
+        {"test setting without a story copies no environment",
+         0,
+         0,
+         0,
+         0,
+         {{"testingGame", true}, {"levelNumber", 4}, {"mapNumber", 0}},
+         3,
+         -1,
+         false},
+        {"test setting wins over survival",
+         1,
+         2,
+         0,
+         0,
+         {{"testingGame", true}, {"levelNumber", 2}, {"mapNumber", 2}},
+         1,
+         1,
+         false},
         {"survival shows entry 10 on the tenth level's environment", 1, 2, 5, 5, {}, 10, 9, false},
         {"story one, level 3", 0, 1, 3, 7, {}, 2, 2, false},
         {"story two, level 3", 0, 2, 7, 3, {}, 2, 2, false},
@@ -185,7 +204,8 @@ TEST_F(LevelLoaderTest, LevelStartEventFollowsTheChosenStory)
         PPM::SetCurrentLevelOfStoryTwo(c.currentTwo);
         RestartEngine();
         engine::GameObject* holder = engine->CreateGameObject("Analytics");
-        auto* analytics = static_cast<RecordingAnalytics*>(holder->AddComponent(std::make_unique<RecordingAnalytics>()));
+        auto* analytics =
+            static_cast<RecordingAnalytics*>(holder->AddComponent(std::make_unique<RecordingAnalytics>()));
         game::AnalyticsScript::instance = analytics;
         LoadJson(LoaderScene(engine::Json::object()).dump());
         engine->Step();

@@ -59,7 +59,7 @@ TEST_F(LevelManagerTest, HandsItsSettingsToTheController)
         const auto levelCount = static_cast<int>(map == 1 ? 10 : Loader()->levels.size());
         for (int level = 1; level <= levelCount; ++level)
         {
-            SCOPED_TRACE("story " + std::to_string(map) + ", level " + std::to_string(level));
+            SCOPED_TRACE(::testing::Message() << "story " << map << ", level " << level);
             OpenStoryLevel(map, level);
             ASSERT_NE(Loader(), nullptr);
             engine::GameObject* group = Loader()->levels[static_cast<std::size_t>(level - 1)];

@@ -69,8 +69,8 @@ TEST_F(LevelObjectiveTest, FillsThePanelFromTheChosenStorysTables)
                                                                     : data->levelExperience_StoryTwo[at]));
         EXPECT_EQ(TextOf("Panel/Cash"),
                   "Reward " + std::to_string(one ? data->levelCash_StoryOne[at] : data->levelCash_StoryTwo[at]));
-        EXPECT_EQ(TextOf("Panel/Energy"), std::to_string(one ? data->energyCostOfLevel_StoryOne[at]
-                                                             : data->energyCostOfLevel_StoryTwo[at]));
+        EXPECT_EQ(TextOf("Panel/Energy"),
+                  std::to_string(one ? data->energyCostOfLevel_StoryOne[at] : data->energyCostOfLevel_StoryTwo[at]));
         EXPECT_EQ(Get<game::LevelObjective>("Panel")->counter, c.index);
     }
 }

@@ -102,7 +102,8 @@ TEST_F(LevelScenesTest, LevelScenesHoldALevelAndAnEnvironmentPerLevel)
             const auto* manager = loader->levels[i]->GetComponent<game::LevelManager>();
             ASSERT_NE(manager, nullptr) << loader->levels[i]->name;
             EXPECT_TRUE(manager->playerInsPos) << loader->levels[i]->name << " has no spawn point";
-            EXPECT_EQ(static_cast<bool>(manager->survuvalGameObjcet), c.hasSurvival && i == game::LevelLoader::SurvivalLevelEntry)
+            EXPECT_EQ(static_cast<bool>(manager->survuvalGameObjcet),
+                      c.hasSurvival && i == game::LevelLoader::SurvivalLevelEntry)
                 << loader->levels[i]->name;
         }
     }
@@ -112,7 +113,7 @@ TEST_F(LevelScenesTest, CutSceneThatMustBeWatchedOffersPlayWhenItsPathEnds)
 {
     for (int map : {1, 2})
     {
-        SCOPED_TRACE("story " + std::to_string(map));
+        SCOPED_TRACE(::testing::Message() << "story " << map);
         RestartEngine();
         ChooseStoryLevel(map, 1);
         LoadScene(map == 1 ? "StoryOne_Levels" : "StoryTwo_Levels");
@@ -129,8 +130,9 @@ TEST_F(LevelScenesTest, CutSceneThatMustBeWatchedOffersPlayWhenItsPathEnds)
         ChooseStoryLevel(map, level);
         LoadScene(map == 1 ? "StoryOne_Levels" : "StoryTwo_Levels");
         engine->Step();
-        const auto* manager =
-            Get<game::LevelLoader>("LevelLoader")->levels[static_cast<std::size_t>(level - 1)]->GetComponent<game::LevelManager>();
+        const auto* manager = Get<game::LevelLoader>("LevelLoader")
+                                  ->levels[static_cast<std::size_t>(level - 1)]
+                                  ->GetComponent<game::LevelManager>();
         const auto* mover = manager->storyCamera->GetComponent<engine::SplinePathMover>();
         ASSERT_NE(mover, nullptr);
         const float runTime = mover->length() / mover->speed;
@@ -166,11 +168,18 @@ struct MinimalLevelListTest : LevelConstructionTest
     [[nodiscard]] int ButtonsIn(const char* list) const
     {
         int shown = 0;
-        while (Shown(std::string("MenuCanvas/") + list + "/List/Level " + std::to_string(shown + 1)))
+        for (;;)
         {
+            std::string path = "MenuCanvas/";
+            path += list;
+            path += "/List/Level ";
+            path += std::to_string(shown + 1);
+            if (!Shown(path))
+            {
+                return shown;
+            }
             ++shown;
         }
-        return shown;
     }
 };
 
@@ -186,7 +195,7 @@ TEST_F(MinimalLevelListTest, ListsTheUnlockedLevelsOfBothStories)
     // The first level is open from the first run on; a count past the story lists every level.
     for (const Case c : {Case{3, 1, 3, 1}, Case{0, 0, 1, 1}, Case{25, 10, 10, 10}})
     {
-        SCOPED_TRACE(std::to_string(c.unlockedOne) + " and " + std::to_string(c.unlockedTwo) + " unlocked");
+        SCOPED_TRACE(::testing::Message() << c.unlockedOne << " and " << c.unlockedTwo << " unlocked");
         OpenMenus(c.unlockedOne, c.unlockedTwo);
         EXPECT_EQ(ButtonsIn("StoryOne"), c.listedOne);
         EXPECT_EQ(ButtonsIn("StoryTwo"), c.listedTwo);

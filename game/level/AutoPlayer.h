@@ -1,0 +1,113 @@
+#pragma once
+// The scripted player: plays a story level the way a person does. It taps the level's on-screen buttons
+// with pointer samples and steers the fighter through the engine's InputActions (stick direction, "Punch",
+// "Kick", "Defend"), the same entry points the touch controls, keyboard and gamepad use. It only looks at
+// what the screen shows: where the fighter and the enemies stand, which way the fighter faces, whether an
+// enemy is winding up a blow, the health bars and which screens are up. `inkfist --autoplay` and the
+// integration tests run it; it never changes game state itself.
+
+#include "engine/core/Math.h"
+#include "engine/platform/AutoplayDriver.h"
+#include "engine/prefs/PrefsStore.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+class GameObject;
+}
+
+namespace game
+{
+
+enum class AutoPlayOutcome
+{
+    Playing,   ///< no result screen yet
+    Completed, ///< the level-completed screen came up
+    Failed,    ///< the fighter fell: the level-failed screen came up
+    TimeOver,  ///< the level's clock ran out
+    GaveUp,    ///< no result within the scripted player's own limit
+};
+
+struct AutoPlayReport
+{
+    AutoPlayOutcome outcome = AutoPlayOutcome::Playing;
+    float secondsTaken = 0.0f; ///< game seconds from the fighter's arrival to the result screen
+    int healthLeft = 0;        ///< the fighter's health as its bar showed it last
+    int maxHealth = 0;
+    int wavesSeen = 0; ///< times enemies came on to a screen that had none
+};
+
+class AutoPlayer : public engine::AutoplayDriver
+{
+public:
+    /// Game seconds after which the scripted player stops waiting for a result (longer than any level).
+    static constexpr float kGiveUpSeconds = 600.0f;
+
+    /// Story One level and difficulty (0 easy .. 3 impossible) to play; Prepare may override both.
+    explicit AutoPlayer(int level = 1, int difficulty = 1);
+
+    /// Writes the profile as the level selection leaves it for this Story One level and difficulty.
+    static void ChooseLevel(int level, int difficulty);
+
+    /// Takes --level and --difficulty, then chooses the level in the profile.
+    void Prepare(const engine::LaunchOptions& options) override;
+    void BeforeFrame(engine::Engine& engine) override;
+    [[nodiscard]] bool IsFinished() const override;
+    [[nodiscard]] std::string ScreenshotWanted() override;
+    int Finish() override;
+
+    /// Runs frames of `engine` (its scene already loaded) until the level has an outcome.
+    const AutoPlayReport& PlayToEnd(engine::Engine& engine);
+    [[nodiscard]] const AutoPlayReport& Report() const { return report; }
+    /// One line: outcome, time taken and health left.
+    [[nodiscard]] std::string Describe() const;
+    /// Where windowed runs write pictures: FILE-NN.png for a screenshot option of FILE.png; empty: none.
+    void SetScreenshotSeries(std::string path) { screenshotSeries = std::move(path); }
+
+private:
+    struct Sighting
+    {
+        engine::GameObject* enemy = nullptr;
+        engine::Vector3 position{0.0f};
+        float distance = 0.0f;
+        bool isWindingUp = false; ///< its attack has started
+        bool isDown = false;      ///< knocked down: only ground blows reach it
+    };
+
+    void ReadResultScreens();
+    bool TapShownButton();
+    void Fight(engine::GameObject& fighter);
+    [[nodiscard]] Sighting NearestEnemy(const engine::Vector3& from, int* livingCount) const;
+    void Steer(engine::Vector2 stick);
+    void Tap(std::string_view action);
+    void Hold(std::string_view action, bool isHeld);
+    void RequestPicture(std::string_view why);
+
+    int level;
+    int difficulty;
+    engine::Engine* engine = nullptr;
+    AutoPlayReport report;
+    float startTime = -1.0f;  ///< game time the fighter was first seen; negative before
+    float framesSeen = 0.0f;  ///< game seconds the driver has watched, for giving up
+    float nextBlowTime = 0.0f;
+    float waitUntil = 0.0f;   ///< no new decision before this game time (after a tap on a screen)
+    float stuckSince = -1.0f; ///< game time the fighter stopped making way while walking on
+    float lastX = 0.0f;
+    int blowCount = 0;
+    bool hadEnemies = false;
+    bool isDefending = false;
+    bool wasPressed = false; ///< a pointer is down on a screen button
+    engine::Vector2 pointerAt{0.0f};
+    engine::Vector2 lastStick{0.0f};
+    std::string tappedAction; ///< an action pressed last frame, released this frame
+    std::string screenshotSeries;
+    std::string pendingPicture;
+    float pictureAt = -1.0f; ///< game time of a wave picture still to take; negative: none
+    int pictureCount = 0;
+    /// A run without --profile plays on a throw-away profile, so a test run never touches the player's.
+    engine::PrefsStore scratchProfile;
+};
+
+} // namespace game
