@@ -1,8 +1,10 @@
 // The inkfist executable: parses the command line and hands over to the application loop.
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
+#include "game/level/AutoPlayer.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -18,5 +20,9 @@ int main(int argc, char** argv)
         return engine::App::kExitOk;
     }
     engine::App app(*parsed.options, INK_CONTENT_DIR);
+    if (parsed.options->isAutoplay)
+    {
+        app.UseAutoplay(std::make_unique<game::AutoPlayer>());
+    }
     return app.Run();
 }

@@ -4,6 +4,7 @@
 #include "game/ads/AnalyticsScript.h"
 #include "game/enemies/EnemyActions.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/ObjectPool.h"
 #include "game/fighters/GlobalAudioPlayer.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InputManager.h"
@@ -25,6 +26,7 @@ void ResetClassWideState()
     GlobalAudioPlayer::ResetClassWideState();
     EnemyManager::ResetClassWideState();
     EnemyActions::ResetClassWideState();
+    ObjectPool::ResetClassWideState();
     SurvivalMode::ResetClassWideState();
     LeveFailWaitRadial::ResetClassWideState();
 }

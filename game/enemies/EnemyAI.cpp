@@ -74,6 +74,12 @@ INK_REGISTER_COMPONENT(EnemyAI)
 
 void EnemyAI::Start()
 {
+    // Killed before its first frame (a copy is hit in the frame it is made): its set-up would register a
+    // dead enemy and give it back its health.
+    if (isDead)
+    {
+        return;
+    }
     // Templates name their pieces; an enemy put together without them still finds its own.
     if (!rb)
     {

@@ -2,10 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/enemies/EnemyAI.h"
-#if __has_include("game/enemies/EnemyWaveSystem.h")
 #include "game/enemies/EnemyWaveSystem.h"
-#define INK_HAS_WAVE_SYSTEM 1
-#endif
 
 #include <algorithm>
 
@@ -58,7 +55,6 @@ void EnemyManager::SetEnemyTactics()
 
 int EnemyManager::MaxEnemyAttacking()
 {
-#ifdef INK_HAS_WAVE_SYSTEM
     if (engine::Engine::Exists())
     {
         if (const EnemyWaveSystem* waves = engine::FindObjectOfType<EnemyWaveSystem>())
@@ -66,7 +62,6 @@ int EnemyManager::MaxEnemyAttacking()
             return waves->MaxAttackers;
         }
     }
-#endif
     return DefaultMaxAttackers;
 }
 

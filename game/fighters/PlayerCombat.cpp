@@ -531,7 +531,7 @@ engine::Routine PlayerCombat::JumpKickInProgress()
 
 bool PlayerCombat::NearbyEnemyDown() const
 {
-    // Enemies keep their state in EnemyActions; a unit with a UnitState instead (a training target) counts too.
+    // Enemies keep their state in EnemyActions.
     const engine::Vector3 position = transform()->position();
     const engine::GameObject* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::infinity();
@@ -551,10 +551,6 @@ bool PlayerCombat::NearbyEnemyDown() const
     if (nearest == nullptr)
     {
         return false;
-    }
-    if (const EnemyActions* enemy = nearest->GetComponent<EnemyActions>())
-    {
-        return enemy->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
     }
     const EnemyActions* enemy = nearest->GetComponent<EnemyActions>();
     return enemy != nullptr && enemy->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;

@@ -80,6 +80,8 @@ private:
     bool TapShownButton();
     void Fight(engine::GameObject& fighter);
     [[nodiscard]] Sighting NearestEnemy(const engine::Vector3& from, int* livingCount) const;
+    /// Punches what blocks the way when the fighter has been steered without moving for a while.
+    void PunchThroughIfStuck(const engine::Vector3& at);
     void Steer(engine::Vector2 stick);
     void Tap(std::string_view action);
     void Hold(std::string_view action, bool isHeld);
@@ -92,9 +94,12 @@ private:
     float startTime = -1.0f;  ///< game time the fighter was first seen; negative before
     float framesSeen = 0.0f;  ///< game seconds the driver has watched, for giving up
     float nextBlowTime = 0.0f;
-    float waitUntil = 0.0f;   ///< no new decision before this game time (after a tap on a screen)
-    float stuckSince = -1.0f; ///< game time the fighter stopped making way while walking on
-    float lastX = 0.0f;
+    float waitUntil = 0.0f;   ///< no new decision before this real time (after a tap on a screen)
+    float stuckSince = -1.0f; ///< game time the fighter last made way while steered; negative: not steered
+    int stuckTries = 0;        ///< unblocking attempts since the fighter last made way
+    float detourUntil = 0.0f;  ///< game time a sidestep round an obstacle ends
+    engine::Vector2 detourStick{0.0f};
+    engine::Vector3 lastPosition{0.0f}; ///< where the fighter stood when stuckSince was last reset
     int blowCount = 0;
     bool hadEnemies = false;
     bool isDefending = false;

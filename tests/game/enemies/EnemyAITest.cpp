@@ -354,3 +354,17 @@ TEST_F(EnemyDeath, ASurvivalEnemyRemovedWithoutDyingNoLongerCountsAsAlive)
     EXPECT_EQ(game::PlayerPrefsManager::GetCash(), cash);
     EXPECT_EQ(destroyed, 0);
 }
+
+TEST_F(EnemyDeath, AnEnemyKilledBeforeItsFirstFrameStaysDeadAndUncounted)
+{
+    SetMode(1, 0);
+    game::SurvivalMode* spawner = SurvivalSpawner();
+    game::EnemyAI* enemy = Place("EnemyPuncher", -3.0f);
+    auto* health = enemy->GetComponent<game::HealthSystem>();
+    health->SubstractHealth(health->CurrentHp);
+    engine->Step();
+    EXPECT_EQ(health->CurrentHp, 0) << "its set-up gives it no health back";
+    EXPECT_EQ(spawner->countEnemy, 0) << "the next group is not held up";
+    EXPECT_TRUE(game::EnemyManager::enemyList.empty());
+    EXPECT_EQ(destroyed, 1);
+}

@@ -269,3 +269,26 @@ TEST_F(EnemyActionsTest, ThePlayersGroundPunchFindsAKnockedDownEnemy)
     ASSERT_TRUE(StepUntil([&] { return enemy->enemyState == UNITSTATE::GROUNDHIT; }, 1.0f));
     EXPECT_LT(Hp(enemy), hp);
 }
+
+TEST_F(EnemyActionsTest, RootMotionOfTheModelMovesTheWholeUnitAlongItsFacing)
+{
+    SetMode(0, 0);
+    for (const game::DIRECTION facing : {game::DIRECTION::Left, game::DIRECTION::Right})
+    {
+        SCOPED_TRACE(facing == game::DIRECTION::Left ? "facing Left" : "facing Right");
+        game::EnemyAI* enemy = Spawn("EnemyPuncher", -6.0f, 0.0f, Passive);
+        auto* model = enemy->GetComponentInChildren<engine::Animator>();
+        model->applyRootMotion = true;
+        enemy->currentDirection = facing;
+        const float x = enemy->transform()->position().x;
+        enemy->OnAfterFrame();
+        EXPECT_FLOAT_EQ(enemy->transform()->position().x, x) << "no travel, no move";
+
+        model->transform()->localPosition = {0.25f, 0.0f, 0.0f};
+        enemy->OnAfterFrame();
+        EXPECT_NEAR(enemy->transform()->position().x, x + 0.25f * game::DirectionSign(facing), 1e-5f);
+        EXPECT_EQ(model->transform()->localPosition, engine::Vec3::zero) << "the model is back at the unit's origin";
+        engine::Destroy(enemy->gameObject());
+        engine->Step();
+    }
+}

@@ -3,6 +3,8 @@
 
 #include "EnemyTestKit.h"
 
+#include "game/enemies/EnemyWaveSystem.h"
+
 #include <string>
 #include <vector>
 
@@ -58,6 +60,28 @@ TEST_F(EnemyManagerTest, ThreeOfFiveEngageAndTheNextTakesADeadAttackersPlace)
     ASSERT_TRUE(second->isDead);
     enemies.erase(enemies.begin() + 1);
     EXPECT_EQ(Tactics(), (std::vector<ENEMYTACTIC>{E, E, E, M})) << "the fourth in spawn order moves up";
+}
+
+TEST_F(EnemyManagerTest, TheWaveControllerSetsHowManyEngage)
+{
+    struct Case
+    {
+        int maxAttackers;
+        std::vector<ENEMYTACTIC> tactics;
+    };
+    const std::vector<Case> cases = {{2, {E, E, M, M, M}}, {5, {E, E, E, E, E}}, {0, {M, M, M, M, M}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("MaxAttackers " + std::to_string(c.maxAttackers));
+        TearDown();
+        SetUp();
+        enemies.clear();
+        auto* waves = engine->CreateGameObject("Waves")->AddComponent<game::EnemyWaveSystem>();
+        waves->MaxAttackers = c.maxAttackers;
+        SpawnFive();
+        EXPECT_EQ(game::EnemyManager::MaxEnemyAttacking(), c.maxAttackers);
+        EXPECT_EQ(Tactics(), c.tactics);
+    }
 }
 
 TEST_F(EnemyManagerTest, AHitOnAnEnemyHangingBackPromotesItAndDemotesTheFirstOther)

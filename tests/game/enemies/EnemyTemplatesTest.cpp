@@ -63,14 +63,14 @@ TEST_F(EnemyTemplates, TheKindsDifferInLookAndFight)
     {
         enemies.push_back(Spawn(kind, -8.0f - 2.0f * static_cast<float>(enemies.size()), 0.0f, Passive));
     }
-    const auto colour = [](const game::EnemyAI* e) {
-        return e->GetComponentInChildren<engine::StickFigureRenderer>()->color;
-    };
+    const auto colour = [](const game::EnemyAI* e)
+    { return e->GetComponentInChildren<engine::StickFigureRenderer>()->color; };
     EXPECT_FALSE(colour(enemies[0]) == colour(enemies[1]));
     EXPECT_FALSE(colour(enemies[1]) == colour(enemies[2]));
     EXPECT_FALSE(colour(enemies[0]) == colour(enemies[2]));
 
-    const auto knocksDown = [](const game::EnemyAI* e) {
+    const auto knocksDown = [](const game::EnemyAI* e)
+    {
         return std::any_of(e->AttackList.begin(), e->AttackList.end(),
                            [](const game::DamageObject& d) { return d.knockDown; });
     };

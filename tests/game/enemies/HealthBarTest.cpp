@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/enemies/UIManager.h"
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -34,7 +36,13 @@ struct HealthBarTest : enemytest::EnemyArena
 
     [[nodiscard]] engine::GameObject* Hud(std::string_view path) const
     {
-        engine::GameObject* go = engine->ActiveScene().Find("UI/HUD/" + std::string(path));
+        // The screen set keeps itself across scene loads, so it may live in either scene.
+        const std::string full = "UI/HUD/" + std::string(path);
+        engine::GameObject* go = engine->ActiveScene().Find(full);
+        if (go == nullptr)
+        {
+            go = engine->PersistentScene().Find(full);
+        }
         EXPECT_NE(go, nullptr) << "no HUD object " << path;
         return go;
     }
@@ -69,15 +77,15 @@ struct HealthBarTest : enemytest::EnemyArena
 
 TEST_F(HealthBarTest, PlayerBarShowsTheFightersNameAndPortraitAndFollowsOnlyThePlayer)
 {
-    game::HealthSystem& player = *this->player->GetComponent<game::HealthSystem>();
-    player.HUDPortrait = "circle";
+    game::HealthSystem& fighter = *player->GetComponent<game::HealthSystem>();
+    fighter.HUDPortrait = "circle";
     ShowHud();
-    EXPECT_EQ(NameOn("PlayerBar"), player.PlayerName);
-    EXPECT_FALSE(player.PlayerName.empty()) << "the shipped fighter has a name to show";
+    EXPECT_EQ(NameOn("PlayerBar"), fighter.PlayerName);
+    EXPECT_FALSE(fighter.PlayerName.empty()) << "the shipped fighter has a name to show";
     EXPECT_EQ(Hud("PlayerBar/PortraitFrame/Portrait")->GetComponent<engine::Image>()->sprite, "circle");
 
-    player.SubstractHealth(5);
-    EXPECT_FLOAT_EQ(BarValue("PlayerBar"), Fraction(player));
+    fighter.SubstractHealth(5);
+    EXPECT_FLOAT_EQ(BarValue("PlayerBar"), Fraction(fighter));
     const float afterPlayerHit = BarValue("PlayerBar");
 
     game::EnemyAI* enemy = Enemy("Ana", 6.0f);
@@ -129,6 +137,7 @@ struct PendingHideCase
     float otherHitAfter;
     /// The bar hides at Ana's hide time.
     bool hidesThen;
+    friend void PrintTo(const PendingHideCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HealthBarPendingHide : public HealthBarTest, public ::testing::WithParamInterface<PendingHideCase>
@@ -168,6 +177,6 @@ INSTANTIATE_TEST_SUITE_P(HealthBar, HealthBarPendingHide,
                          ::testing::Values(PendingHideCase{"NobodyElseHit", -1.0f, true},
                                            PendingHideCase{"AnotherEnemyHitMeanwhile", 1.0f, false},
                                            PendingHideCase{"AnotherEnemyHitAtOnce", 0.0f, false}),
-                         [](const ::testing::TestParamInfo<PendingHideCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PendingHideCase>& p) { return p.param.name; });
 
 } // namespace
