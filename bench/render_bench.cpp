@@ -1,36 +1,36 @@
-// Frame time of busy arenas at 1280x720. BM_ArenaFrame drives the Renderer directly (30 stick fighters,
-// 100 props, 200 particles, 40 UI quads and 10 text labels, at quality 0 and 3). The scene benchmarks build
-// a scene of components (20 stick fighters with blob shadows, 30 meshes, 200 particles, 40 UI items) and
-// time the render system: BM_SceneWalkHeadless its walk into a headless draw list, BM_SceneFrameGl a whole
-// drawn frame through the GLES backend. Run under a (virtual) display:
+// Frame time of a busy arena at 1280x720: 30 animated stick fighters (Animator + StickFigureRenderer + blob
+// shadow), 100 props (MeshRenderer boxes and cylinders with shadows), hit sparks and landing dust (a few
+// hundred particles) and the full fight HUD (two health bars with portraits and names, the timer, a pause
+// button, the touch stick and five labelled round buttons).
+//
+// BM_ArenaFrame times whole engine frames drawn through the GLES backend at quality 0, 3 and 5 (including
+// the swap and a glFinish, so the GPU's share is counted); BM_ArenaWalkHeadless times only the render
+// system's walk into a draw list with the null backend. Both report the median and 99th percentile.
+// Run under a (virtual) display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench/render_bench
-// Reports the median and 99th percentile as counters.
+// `--shots=DIR` also writes DIR/arena_qN.png of the last frame at each quality, to look at the scene.
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/render/BlobShadow.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Screen.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GlWindow.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/StickFigureRenderer.h"
+#include "engine/render/Screenshot.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace
 {
@@ -38,30 +38,257 @@ using namespace engine;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr int kFighters = 30;
+constexpr int kFighterColumns = 6;
+constexpr int kFighterRows = 5;
 constexpr int kProps = 100;
-constexpr int kParticles = 200;
-constexpr int kUiQuads = 40;
-constexpr int kLabels = 10;
+constexpr int kSparkEmitters = 6;
+constexpr int kDustEmitters = 6;
+// Frames drawn before timing starts: shader variants are compiled and buffers reach their size.
+constexpr int kWarmFrames = 20;
 
-const std::vector<std::pair<int, int>> kBones = {{0, 1}, {1, 2}, {1, 3}, {3, 4}, {1, 5}, {5, 6},
-                                                 {0, 7}, {7, 8}, {0, 9}, {9, 10}, {0, 11}, {11, 1}};
+std::string shotFolder; // set by --shots
 
-std::vector<glm::vec3> FighterPose(const glm::vec3& at, float phase)
+Json Vec(float x, float y, float z)
 {
-    const float swing = std::sin(phase) * 0.25f;
-    return {
-        at + glm::vec3(0.0f, 0.98f, 0.0f),          at + glm::vec3(0.0f, 1.55f, 0.0f),
-        at + glm::vec3(0.0f, 1.80f, 0.0f),          at + glm::vec3(-0.24f, 1.28f, swing),
-        at + glm::vec3(-0.30f, 1.00f, swing * 2),   at + glm::vec3(0.24f, 1.30f, -swing),
-        at + glm::vec3(0.30f, 1.05f, -swing * 2),   at + glm::vec3(-0.12f, 0.50f, -swing),
-        at + glm::vec3(-0.16f, 0.05f, -swing * 1.5f), at + glm::vec3(0.12f, 0.50f, swing),
-        at + glm::vec3(0.16f, 0.05f, swing * 1.5f), at + glm::vec3(0.0f, 1.27f, 0.02f),
-    };
+    return Json::array({x, y, z});
 }
 
-/// One hidden window and GL context for every benchmark of the run, made at first use. It outlives the
-/// renderers made in it (it is constructed before them, so it is destroyed after them).
+Json Rgba(float r, float g, float b, float a = 1.0f)
+{
+    return Json::array({r, g, b, a});
+}
+
+/// A UI object: a RectTransform placed by anchor, pivot, position and size, plus the given components.
+Json Widget(const std::string& name, std::array<float, 2> anchor, std::array<float, 2> pivot,
+            std::array<float, 2> position, std::array<float, 2> size, Json components = Json::array(),
+            Json children = Json::array())
+{
+    Json rect = {{"type", "RectTransform"},
+                 {"anchorMin", {anchor[0], anchor[1]}},
+                 {"anchorMax", {anchor[0], anchor[1]}},
+                 {"pivot", {pivot[0], pivot[1]}},
+                 {"anchoredPosition", {position[0], position[1]}},
+                 {"sizeDelta", {size[0], size[1]}}};
+    // A braced {} argument arrives as null rather than an empty array.
+    components = components.is_array() ? components : Json::array();
+    components.insert(components.begin(), rect);
+    return {{"name", name},
+            {"layer", "UI"},
+            {"components", components},
+            {"children", children.is_array() ? children : Json::array()}};
+}
+
+/// A child stretched over its parent's box.
+Json Filling(const std::string& name, Json components, float inset = 0.0f)
+{
+    Json rect = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-inset, -inset}}};
+    components.insert(components.begin(), rect);
+    return {{"name", name}, {"layer", "UI"}, {"components", components}};
+}
+
+Json ImageOf(const Json& colour, const std::string& sprite = "")
+{
+    return {{"type", "Image"}, {"color", colour}, {"sprite", sprite}, {"raycastTarget", false}};
+}
+
+Json TextOf(const std::string& text, int size, const std::string& alignment)
+{
+    return {{"type", "Text"}, {"text", text},   {"fontSize", size},        {"alignment", alignment},
+            {"wrap", false},  {"bold", true},   {"color", Rgba(1, 1, 1, 0.95f)}};
+}
+
+Json HealthBar(const std::string& name, bool isLeft, const std::string& fighterName, float health)
+{
+    const float side = isLeft ? 0.0f : 1.0f;
+    const float inward = isLeft ? 1.0f : -1.0f;
+    Json fill = ImageOf(isLeft ? Rgba(0.25f, 0.85f, 0.35f) : Rgba(0.92f, 0.25f, 0.2f));
+    fill["imageType"] = "Filled";
+    fill["fillMethod"] = "Horizontal";
+    fill["fillOrigin"] = isLeft ? 0 : 1;
+    fill["fillAmount"] = health;
+    Json portrait = Widget("PortraitFrame", {side, 0.5f}, {side, 0.5f}, {0, 0}, {92, 92},
+                           {ImageOf(Rgba(0, 0, 0, 0.55f))},
+                           {Filling("Portrait", {ImageOf(Rgba(0.95f, 0.95f, 0.95f), "HUDPortrait")}, 12.0f)});
+    Json label = Widget("Name", {side, 1.0f}, {side, 1.0f}, {104 * inward, 0}, {340, 40},
+                        {TextOf(fighterName, 30, isLeft ? "MiddleLeft" : "MiddleRight")});
+    Json bar = Widget("Bar", {side, 0.0f}, {side, 0.0f}, {104 * inward, 8}, {356, 34}, {},
+                      {Filling("Back", {ImageOf(Rgba(0, 0, 0, 0.55f))}), Filling("Fill", {fill})});
+    return Widget(name, {side, 1.0f}, {side, 1.0f}, {28 * inward, -20}, {460, 96}, {}, {portrait, label, bar});
+}
+
+Json RoundButton(const std::string& label, std::array<float, 2> position, float size, const Json& colour)
+{
+    return Widget(label, {1, 0}, {0.5f, 0.5f}, position, {size, size}, {ImageOf(colour, "circle")},
+                  {Filling("Label", {TextOf(label, 26, "MiddleCenter")})});
+}
+
+Json Hud()
+{
+    Json timerRing = ImageOf(Rgba(1, 1, 1, 0.6f), "circle");
+    timerRing["imageType"] = "Filled";
+    timerRing["fillMethod"] = "Radial360";
+    timerRing["fillAmount"] = 0.7f;
+    Json children = {
+        HealthBar("PlayerBar", true, "PLAYER", 0.8f),
+        HealthBar("EnemyBar", false, "BRUISER", 0.45f),
+        Widget("Timer", {0.5f, 1}, {0.5f, 1}, {0, -18}, {110, 110}, {timerRing},
+               {Filling("Digits", {TextOf("1:27", 34, "MiddleCenter")})}),
+        Widget("Pause", {0.5f, 1}, {0.5f, 1}, {0, -136}, {64, 64}, {ImageOf(Rgba(0, 0, 0, 0.5f), "circle")},
+               {Filling("Bars", {TextOf("II", 30, "MiddleCenter")})}),
+        Widget("Joystick", {0, 0}, {0.5f, 0.5f}, {200, 190}, {280, 280}, {ImageOf(Rgba(1, 1, 1, 0.22f), "circle")},
+               {Widget("Handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 10}, {130, 130},
+                       {ImageOf(Rgba(1, 1, 1, 0.5f), "circle")})}),
+        RoundButton("PUNCH", {-330, 95}, 150, Rgba(0.9f, 0.25f, 0.2f, 0.45f)),
+        RoundButton("KICK", {-140, 170}, 150, Rgba(0.95f, 0.55f, 0.15f, 0.45f)),
+        RoundButton("JUMP", {-150, 360}, 130, Rgba(0.25f, 0.6f, 0.95f, 0.45f)),
+        RoundButton("DEFEND", {-330, 280}, 130, Rgba(0.35f, 0.8f, 0.4f, 0.45f)),
+        RoundButton("RUN", {-500, 80}, 110, Rgba(0.6f, 0.4f, 0.9f, 0.45f)),
+    };
+    return {{"name", "HUD"},
+            {"layer", "UI"},
+            {"components",
+             {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+              {{"type", "Canvas"}, {"referenceResolution", {1280, 720}}, {"matchWidthOrHeight", 0.5f}}}},
+            {"children", children}};
+}
+
+Json Fighter(int index)
+{
+    const int column = index % kFighterColumns;
+    const int row = index / kFighterColumns;
+    const float x = (static_cast<float>(column) - 2.5f) * 2.1f + (row % 2 == 0 ? 0.0f : 0.6f);
+    const float z = static_cast<float>(row) * 2.3f;
+    const Json colour = index == 0 ? Rgba(0.9f, 0.22f, 0.18f) : index % 3 == 0 ? Rgba(0.22f, 0.36f, 0.72f)
+                                                                                : Rgba(0.2f, 0.2f, 0.25f);
+    Json model = {{"name", "Model"},
+                  {"rotation", Vec(0, index % 2 == 0 ? 90.0f : -90.0f, 0)},
+                  {"components",
+                   {{{"type", "Animator"}, {"controller", "Fighter"}, {"figureScale", 0.95f}},
+                    {{"type", "StickFigureRenderer"}, {"color", colour}, {"limbRadius", 0.055f},
+                     {"headRadius", 0.125f}, {"skeletonScale", 0.95f}},
+                    {{"type", "BlobShadow"}, {"radius", 0.43f}, {"alpha", 0.5f}}}}};
+    return {{"name", "Fighter" + std::to_string(index)}, {"position", Vec(x, 0, z)}, {"children", {model}}};
+}
+
+Json Prop(int index)
+{
+    // Two rows of crates and drums along the back and the sides of the arena, a few stacked.
+    const bool isDrum = index % 3 == 0;
+    const int lane = index % 4;
+    const float along = static_cast<float>(index / 4) * 1.9f - 23.0f;
+    const float height = isDrum ? 1.0f : 0.6f + 0.2f * static_cast<float>(index % 3);
+    Json position = lane < 2 ? Vec(along, height * 0.5f, 13.0f + static_cast<float>(lane) * 2.5f)
+                             : Vec(lane == 2 ? -9.5f : 9.5f, height * 0.5f, along * 0.35f + 6.0f);
+    Json scale = isDrum ? Vec(0.8f, 0.5f, 0.8f) : Vec(height, height, height);
+    const float tint = 0.0015f * static_cast<float>(index);
+    return {{"name", "Prop" + std::to_string(index)},
+            {"position", position},
+            {"rotation", Vec(0, static_cast<float>(index * 37 % 90), 0)},
+            {"scale", scale},
+            {"components",
+             {{{"type", "MeshRenderer"},
+               {"mesh", isDrum ? "Cylinder" : "Box"},
+               {"color", isDrum ? Rgba(0.45f + tint, 0.5f, 0.55f) : Rgba(0.62f, 0.46f + tint, 0.30f)},
+               {"castsShadow", true}}}}};
+}
+
+Json Emitter(int index, bool isSpark)
+{
+    const float x = (static_cast<float>(index) - 2.5f) * 2.4f;
+    Json system = {{"type", "ParticleSystem"},
+                   {"burstCount", isSpark ? 24 : 12},
+                   {"loopRate", isSpark ? 40.0f : 25.0f},
+                   {"lifetime", isSpark ? 0.6f : 1.0f},
+                   {"startSpeedMin", isSpark ? 1.5f : 0.3f},
+                   {"startSpeedMax", isSpark ? 3.0f : 0.8f},
+                   {"spread", isSpark ? 180.0f : 70.0f},
+                   {"gravity", isSpark ? 4.0f : -0.3f},
+                   {"startColor", isSpark ? Rgba(1.0f, 0.9f, 0.5f, 1.0f) : Rgba(0.75f, 0.7f, 0.62f, 0.6f)},
+                   {"endColor", isSpark ? Rgba(1.0f, 0.4f, 0.1f, 0.0f) : Rgba(0.7f, 0.66f, 0.6f, 0.0f)},
+                   {"startSize", isSpark ? 0.12f : 0.25f},
+                   {"endSize", isSpark ? 0.04f : 0.6f},
+                   {"additive", isSpark},
+                   {"playOnAwake", true}};
+    return {{"name", std::string(isSpark ? "Sparks" : "Dust") + std::to_string(index)},
+            {"position", Vec(x, isSpark ? 1.3f : 0.05f, static_cast<float>(index % 3) * 2.3f + 1.0f)},
+            {"components", {system}}};
+}
+
+Json ArenaScene()
+{
+    Json objects = Json::array();
+    objects.push_back({{"name", "Main Camera"},
+                       {"tag", "MainCamera"},
+                       {"position", Vec(0.0f, 3.4f, -6.5f)},
+                       {"rotation", Vec(12.0f, 0.0f, 0.0f)},
+                       {"components",
+                        {{{"type", "Camera"}, {"fieldOfView", 50.0f}, {"nearClipPlane", 0.1f},
+                          {"farClipPlane", 150.0f}, {"backgroundColor", Rgba(0.62f, 0.78f, 0.92f)}}}}});
+    objects.push_back({{"name", "Sun"},
+                       {"rotation", Vec(50.0f, 150.0f, 0.0f)},
+                       {"components", {{{"type", "Light"}, {"color", Vec(1.0f, 0.96f, 0.88f)}}}}});
+    objects.push_back({{"name", "Look"},
+                       {"components",
+                        {{{"type", "RenderSettings"}, {"fogColor", Vec(0.62f, 0.78f, 0.92f)}, {"fogStart", 15.0f},
+                          {"fogEnd", 60.0f}}}}});
+    objects.push_back({{"name", "Floor"},
+                       {"scale", Vec(120.0f, 1.0f, 120.0f)},
+                       {"components", {{{"type", "MeshRenderer"}, {"mesh", "Plane"}, {"color", Vec(0.30f, 0.36f, 0.33f)}}}}});
+    for (int i = 0; i < kProps; ++i)
+    {
+        objects.push_back(Prop(i));
+    }
+    for (int i = 0; i < kFighterColumns * kFighterRows; ++i)
+    {
+        objects.push_back(Fighter(i));
+    }
+    for (int i = 0; i < kSparkEmitters; ++i)
+    {
+        objects.push_back(Emitter(i, true));
+    }
+    for (int i = 0; i < kDustEmitters; ++i)
+    {
+        objects.push_back(Emitter(i, false));
+    }
+    objects.push_back(Hud());
+    return {{"objects", objects}};
+}
+
+/// Loads the arena and sets every fighter going: walking, running, guarding or throwing punches and kicks,
+/// each at its own point of its clip. Returns the fighters' animators (empty with `error` set on failure).
+std::vector<Ref<Animator>> LoadArena(Engine& engine, std::string* error)
+{
+    std::vector<Ref<Animator>> animators;
+    if (!engine.LoadSceneJson(ArenaScene(), "render_bench_arena.json", error))
+    {
+        return animators;
+    }
+    static constexpr std::array<const char*, 6> kStates = {"Walk", "Run", "Idle", "Punch1", "Kick1", "Defend"};
+    for (Animator* animator : FindObjectsOfType<Animator>())
+    {
+        const std::size_t index = animators.size();
+        animator->Play(kStates[index % kStates.size()], static_cast<float>(index % 7) / 7.0f);
+        animators.emplace_back(animator);
+    }
+    return animators;
+}
+
+/// Throws a punch or kick on a few fighters every frame, so clips keep changing like in a fight.
+void KeepFighting(const std::vector<Ref<Animator>>& animators, int frame)
+{
+    static constexpr std::array<const char*, 4> kAttacks = {"Punch1", "Kick1", "Punch2", "Kick2"};
+    constexpr int kFramesBetweenAttacks = 45;
+    for (std::size_t i = 0; i < animators.size(); ++i)
+    {
+        const int turn = static_cast<int>(i) + frame;
+        if (animators[i] && turn % kFramesBetweenAttacks == 0)
+        {
+            animators[i]->SetTrigger(kAttacks[static_cast<std::size_t>(turn / kFramesBetweenAttacks) % kAttacks.size()]);
+        }
+    }
+}
+
+/// One hidden window and GL context for the whole run, made at first use.
 GlWindow* SharedWindow(std::string* error)
 {
     static std::string createError;
@@ -69,191 +296,12 @@ GlWindow* SharedWindow(std::string* error)
     {
         WindowSettings settings;
         settings.isHidden = true;
+        settings.isResizable = false;
         settings.hasVsync = false;
         return GlWindow::Create(settings, &createError);
     }();
     *error = createError;
     return window.get();
-}
-
-struct Arena
-{
-    GlWindow* window = nullptr;
-    std::unique_ptr<Renderer> renderer;
-    std::string error;
-
-    Arena()
-    {
-        window = SharedWindow(&error);
-        if (window == nullptr)
-        {
-            return;
-        }
-        std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(&error);
-        if (!backend)
-        {
-            window = nullptr;
-            return;
-        }
-        renderer = std::make_unique<Renderer>(std::move(backend), TextAtlas::LoadDefault(&error));
-    }
-
-    void DrawFrame(int frameIndex)
-    {
-        const float t = static_cast<float>(frameIndex) * 0.016f;
-        Renderer& r = *renderer;
-        r.BeginFrame(kWidth, kHeight, {0.62f, 0.80f, 0.95f, 1.0f});
-        r.SetCamera(Renderer::LookAtView({0.0f, 6.0f, -14.0f}, {0.0f, 0.5f, 6.0f}),
-                    Renderer::Perspective(55.0f, static_cast<float>(kWidth) / kHeight, 0.1f, 200.0f));
-        r.SetLight({-0.35f, -1.0f, 0.45f}, {1.0f, 0.96f, 0.88f}, {0.36f, 0.40f, 0.48f}, {0.62f, 0.80f, 0.95f}, 25.0f,
-                   80.0f);
-        r.DrawMesh(MeshKind::Plane, glm::scale(glm::mat4(1.0f), glm::vec3(80.0f, 1.0f, 80.0f)),
-                   {{0.30f, 0.36f, 0.33f, 1.0f}});
-        for (int i = 0; i < kProps; ++i)
-        {
-            const glm::vec3 at(static_cast<float>(i % 10) * 3.0f - 13.5f, 0.5f, static_cast<float>(i / 10) * 3.0f);
-            const MeshKind kind = i % 3 == 0 ? MeshKind::Cylinder : MeshKind::Box;
-            r.DrawMesh(kind, glm::translate(glm::mat4(1.0f), at + glm::vec3(1.4f, 0.0f, 1.4f)),
-                       {{0.55f, 0.45f + 0.002f * static_cast<float>(i), 0.35f, 1.0f}});
-            r.DrawBlobShadow(at + glm::vec3(1.4f, -0.5f, 1.4f), 0.7f, 0.3f);
-        }
-        for (int i = 0; i < kFighters; ++i)
-        {
-            const glm::vec3 at(static_cast<float>(i % 6) * 2.2f - 5.5f, 0.0f, static_cast<float>(i / 6) * 2.5f);
-            const glm::vec4 colour = i == 0 ? glm::vec4(0.9f, 0.22f, 0.18f, 1.0f) : glm::vec4(0.2f, 0.2f, 0.25f, 1.0f);
-            r.DrawStickFigure(FighterPose(at, t * 6.0f + static_cast<float>(i)), kBones, 2, colour, 0.06f, 0.17f);
-            r.DrawBlobShadow(at, 0.45f, 0.5f);
-        }
-        std::vector<Particle> particles(kParticles);
-        for (int i = 0; i < kParticles; ++i)
-        {
-            const float a = static_cast<float>(i) * 0.7f + t;
-            particles[static_cast<std::size_t>(i)] = {
-                {std::cos(a) * 3.0f, 1.0f + 0.01f * static_cast<float>(i), 4.0f + std::sin(a) * 3.0f},
-                0.25f,
-                {1.0f, 0.7f, 0.3f, 0.8f}};
-        }
-        r.DrawParticles(particles, ParticleBlend::Additive);
-        for (int i = 0; i < kUiQuads; ++i)
-        {
-            r.DrawUIQuad({20.0f + static_cast<float>(i % 20) * 60.0f, 20.0f + static_cast<float>(i / 20) * 60.0f, 50.0f,
-                          50.0f},
-                         {0.1f, 0.1f, 0.15f, 0.7f});
-        }
-        for (int i = 0; i < kLabels; ++i)
-        {
-            r.DrawUIText("Combo x" + std::to_string(i + frameIndex % 10),
-                         {40.0f + static_cast<float>(i) * 120.0f, 600.0f, 120.0f, 40.0f}, 24.0f,
-                         {1.0f, 1.0f, 1.0f, 1.0f});
-        }
-        r.EndFrame();
-        window->Swap();
-        glFinish();
-    }
-};
-
-void BM_ArenaFrame(benchmark::State& state)
-{
-    static Arena arena;
-    if (!arena.renderer)
-    {
-        state.SkipWithError(("no GL window: " + arena.error).c_str());
-        return;
-    }
-    arena.renderer->SetQuality(static_cast<int>(state.range(0)));
-    for (int warm = 0; warm < 10; ++warm)
-    {
-        arena.DrawFrame(warm);
-    }
-    std::vector<double> frameMs;
-    int frameIndex = 0;
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        arena.DrawFrame(frameIndex++);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        frameMs.push_back(elapsed.count() * 1000.0);
-    }
-    std::sort(frameMs.begin(), frameMs.end());
-    if (!frameMs.empty())
-    {
-        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-        state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
-    }
-}
-BENCHMARK(BM_ArenaFrame)->Arg(0)->Arg(3)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-constexpr int kSceneFighters = 20;
-constexpr int kSceneMeshes = 30;
-constexpr int kSceneParticles = 200;
-constexpr int kSceneUiQuads = 30;
-constexpr int kSceneUiLabels = 10;
-
-/// Fills the engine's active scene with the busy arena as components, and the UI as an overlay.
-void BuildBusyScene(Engine& engine)
-{
-    GameObject* camera = engine.CreateGameObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().localPosition = {0.0f, 6.0f, 16.0f};
-    camera->transform().localRotation = Quat::Euler(18.0f, 180.0f, 0.0f);
-    camera->AddComponent<Camera>()->fieldOfView = 55.0f;
-    engine.CreateGameObject("Sun")->AddComponent<Light>()->transform()->localRotation = Quat::Euler(50.0f, 150.0f, 0.0f);
-    engine.CreateGameObject("Look")->AddComponent<RenderSettings>();
-    GameObject* floor = engine.CreateGameObject("Floor");
-    floor->transform().localScale = {120.0f, 1.0f, 120.0f};
-    floor->AddComponent<MeshRenderer>()->mesh = MeshKind::Plane;
-    for (int i = 1; i < kSceneMeshes; ++i)
-    {
-        GameObject* prop = engine.CreateGameObject("Prop");
-        prop->transform().localPosition = {static_cast<float>(i % 10) * 3.0f - 13.5f, 0.5f,
-                                           -static_cast<float>(i / 10) * 3.0f - 4.0f};
-        auto* mesh = prop->AddComponent<MeshRenderer>();
-        mesh->mesh = i % 3 == 0 ? MeshKind::Cylinder : MeshKind::Box;
-        mesh->color = {0.55f, 0.45f + 0.004f * static_cast<float>(i), 0.35f, 1.0f};
-        mesh->castsShadow = true;
-    }
-    for (int i = 0; i < kSceneFighters; ++i)
-    {
-        GameObject* fighter = engine.CreateGameObject("Fighter");
-        fighter->transform().localPosition = {static_cast<float>(i % 5) * 2.2f - 4.4f, 0.0f,
-                                              -static_cast<float>(i / 5) * 2.5f};
-        auto* figure = fighter->AddComponent<StickFigureRenderer>();
-        figure->color = i == 0 ? Color(0.9f, 0.22f, 0.18f) : Color(0.2f, 0.2f, 0.25f);
-        fighter->AddComponent<BlobShadow>();
-    }
-    GameObject* sparks = engine.CreateGameObject("Sparks");
-    sparks->SetActive(false);
-    auto* system = sparks->AddComponent<ParticleSystem>();
-    system->burstCount = kSceneParticles;
-    system->maxParticles = kSceneParticles;
-    system->lifetime = 1.0e6f; // the cloud stays for the whole run
-    system->startSpeedMin = 0.05f;
-    system->startSpeedMax = 0.2f;
-    sparks->transform().localPosition = {0.0f, 1.5f, -2.0f};
-    sparks->SetActive(true);
-
-    engine.GetSystem<RenderSystem>()->SetOverlaySource(
-        [](std::vector<UiDrawCommand>& out)
-        {
-            for (int i = 0; i < kSceneUiQuads; ++i)
-            {
-                UiDrawCommand quad;
-                quad.rect = {20.0f + static_cast<float>(i % 15) * 80.0f, 20.0f + static_cast<float>(i / 15) * 70.0f,
-                             60.0f, 60.0f};
-                quad.colour = {0.1f, 0.1f, 0.15f, 0.7f};
-                quad.sprite = i % 2 == 0 ? "circle" : "";
-                out.push_back(quad);
-            }
-            for (int i = 0; i < kSceneUiLabels; ++i)
-            {
-                UiDrawCommand label;
-                label.kind = UiDrawCommand::Kind::Text;
-                label.rect = {40.0f + static_cast<float>(i) * 120.0f, 600.0f, 120.0f, 40.0f};
-                label.text = "Combo x" + std::to_string(i + 1);
-                out.push_back(label);
-            }
-        });
 }
 
 void ReportPercentiles(benchmark::State& state, std::vector<double>& samples, const char* unit)
@@ -266,27 +314,7 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& samples, co
     }
 }
 
-void BM_SceneWalkHeadless(benchmark::State& state)
-{
-    Engine engine({.contentRoot = INK_CONTENT_DIR, .seed = 1});
-    BuildBusyScene(engine);
-    QualitySettings::SetQualityLevel(3);
-    engine.Step();
-    RenderSystem& render = *engine.GetSystem<RenderSystem>();
-    std::vector<double> walkUs;
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        render.OnRender();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        walkUs.push_back(elapsed.count() * 1.0e6);
-    }
-    ReportPercentiles(state, walkUs, "us");
-}
-BENCHMARK(BM_SceneWalkHeadless)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_SceneFrameGl(benchmark::State& state)
+void BM_ArenaFrame(benchmark::State& state)
 {
     std::string error;
     GlWindow* window = SharedWindow(&error);
@@ -301,22 +329,31 @@ void BM_SceneFrameGl(benchmark::State& state)
         state.SkipWithError(("no GL backend: " + error).c_str());
         return;
     }
+    const int quality = static_cast<int>(state.range(0));
     std::vector<double> frameMs;
     {
+        Screen::SetSize(kWidth, kHeight);
         Engine engine({.contentRoot = INK_CONTENT_DIR, .seed = 1});
         RenderSystem& render = *engine.GetSystem<RenderSystem>();
         render.UseRenderer(std::make_unique<Renderer>(std::move(backend), TextAtlas::LoadDefault(&error)));
-        render.SetScreenSize(kWidth, kHeight);
-        BuildBusyScene(engine);
-        QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-        for (int warm = 0; warm < 10; ++warm)
+        const std::vector<Ref<Animator>> fighters = LoadArena(engine, &error);
+        if (fighters.empty())
         {
+            state.SkipWithError(("arena does not load: " + error).c_str());
+            return;
+        }
+        QualitySettings::SetQualityLevel(quality);
+        int frame = 0;
+        for (; frame < kWarmFrames; ++frame)
+        {
+            KeepFighting(fighters, frame);
             engine.Step();
             window->Swap();
         }
         for (auto _ : state)
         {
             const auto start = std::chrono::steady_clock::now();
+            KeepFighting(fighters, frame++);
             engine.Step();
             window->Swap();
             glFinish();
@@ -324,11 +361,70 @@ void BM_SceneFrameGl(benchmark::State& state)
             state.SetIterationTime(elapsed.count());
             frameMs.push_back(elapsed.count() * 1000.0);
         }
+        if (!shotFolder.empty())
+        {
+            engine.Step();
+            const std::string path = shotFolder + "/arena_q" + std::to_string(quality) + ".png";
+            if (!render.CaptureScreenshot(path, &error))
+            {
+                state.SkipWithError(("screenshot failed: " + error).c_str());
+            }
+            window->Swap();
+        }
     }
     ReportPercentiles(state, frameMs, "ms");
 }
-BENCHMARK(BM_SceneFrameGl)->Arg(0)->Arg(3)->Arg(5)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArenaFrame)->Arg(0)->Arg(3)->Arg(5)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ArenaWalkHeadless(benchmark::State& state)
+{
+    Screen::SetSize(kWidth, kHeight);
+    Engine engine({.contentRoot = INK_CONTENT_DIR, .seed = 1});
+    std::string error;
+    if (LoadArena(engine, &error).empty())
+    {
+        state.SkipWithError(("arena does not load: " + error).c_str());
+        return;
+    }
+    QualitySettings::SetQualityLevel(3);
+    engine.Step();
+    RenderSystem& render = *engine.GetSystem<RenderSystem>();
+    std::vector<double> walkUs;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        render.OnRender();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        walkUs.push_back(elapsed.count() * 1.0e6);
+    }
+    ReportPercentiles(state, walkUs, "us");
+}
+BENCHMARK(BM_ArenaWalkHeadless)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Takes --shots=DIR out of the arguments before the benchmark library sees them.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+    {
+        constexpr const char* kShots = "--shots=";
+        if (std::strncmp(argv[i], kShots, std::strlen(kShots)) == 0)
+        {
+            shotFolder = argv[i] + std::strlen(kShots);
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

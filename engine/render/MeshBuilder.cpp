@@ -1,5 +1,7 @@
 #include "engine/render/MeshBuilder.h"
 
+#include "engine/render/MeshDetail.h"
+
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -8,11 +10,6 @@ namespace engine
 {
 namespace
 {
-// Segments around the Y axis and rings per hemisphere: enough for smooth silhouettes on a phone screen
-// while a full fighter stays under ~7k triangles.
-constexpr int kRoundSegments = 16;
-constexpr int kRingsPerHemisphere = 5;
-
 /// A quad facing `normal`, centred on `centre`, edge `size`; `up` is the in-plane V direction.
 void AddFace(MeshData& mesh, const glm::vec3& centre, const glm::vec3& normal, const glm::vec3& up, float size)
 {
@@ -29,19 +26,32 @@ void AddFace(MeshData& mesh, const glm::vec3& centre, const glm::vec3& normal, c
     }
 }
 
-/// Joins consecutive rings of (segments + 1) vertices, ring 0 at the top, into outward-facing bands.
-void StitchRings(MeshData& mesh, int firstVertex, int ringCount, int segments)
+/// Joins consecutive rings of (segments + 1) vertices, ring 0 at the top, into outward-facing bands. A ring
+/// that is a pole (all its vertices in one point) is joined by a fan, without the zero-area half of each quad.
+void StitchRings(MeshData& mesh, int firstVertex, int ringCount, int segments, bool isFirstPole, bool isLastPole)
 {
     const int stride = segments + 1;
     for (int ring = 0; ring + 1 < ringCount; ++ring)
     {
+        const bool isTopFan = isFirstPole && ring == 0;
+        const bool isBottomFan = isLastPole && ring + 2 == ringCount;
         for (int s = 0; s < segments; ++s)
         {
             const int a = firstVertex + ring * stride + s;
             const int b = a + stride;
-            for (const int i : {a, a + 1, b, a + 1, b + 1, b})
+            if (!isTopFan)
             {
-                mesh.indices.push_back(static_cast<std::uint16_t>(i));
+                for (const int i : {a, a + 1, b})
+                {
+                    mesh.indices.push_back(static_cast<std::uint16_t>(i));
+                }
+            }
+            if (!isBottomFan)
+            {
+                for (const int i : {a + 1, b + 1, b})
+                {
+                    mesh.indices.push_back(static_cast<std::uint16_t>(i));
+                }
             }
         }
     }
@@ -60,18 +70,19 @@ void AddDirectionRing(MeshData& mesh, float theta, int segments, float v, float 
 }
 } // namespace
 
-MeshData MeshBuilder::Build(MeshKind kind)
+MeshData MeshBuilder::Build(MeshKind kind, int level)
 {
+    const MeshDetail::Tessellation t = MeshDetail::LevelTessellation(level);
     switch (kind)
     {
     case MeshKind::Box:
         return Box();
     case MeshKind::Capsule:
-        return Capsule(kRoundSegments, kRingsPerHemisphere);
+        return Capsule(t.segments, t.ringsPerHemisphere);
     case MeshKind::Sphere:
-        return Sphere(kRoundSegments, kRingsPerHemisphere * 2);
+        return Sphere(t.segments, t.ringsPerHemisphere * 2);
     case MeshKind::Cylinder:
-        return Cylinder(kRoundSegments);
+        return Cylinder(t.segments);
     case MeshKind::Plane:
         return Plane();
     }
@@ -125,7 +136,7 @@ MeshData MeshBuilder::Sphere(int segments, int rings)
         const float t = static_cast<float>(r) / static_cast<float>(rings);
         AddDirectionRing(mesh, t * glm::pi<float>(), segments, 1.0f - t, 0.0f);
     }
-    StitchRings(mesh, 0, rings + 1, segments);
+    StitchRings(mesh, 0, rings + 1, segments, true, true);
     return mesh;
 }
 
@@ -148,7 +159,7 @@ MeshData MeshBuilder::Capsule(int segments, int ringsPerCap)
         const float v = 1.0f - static_cast<float>(r + ringsPerCap + 1) / static_cast<float>(ringCount - 1);
         AddDirectionRing(mesh, theta, segments, v, -1.0f);
     }
-    StitchRings(mesh, 0, ringCount, segments);
+    StitchRings(mesh, 0, ringCount, segments, true, true);
     return mesh;
 }
 
@@ -167,7 +178,7 @@ MeshData MeshBuilder::Cylinder(int segments)
             mesh.vertices.push_back({n * kRadius + glm::vec3(0.0f, y, 0.0f), n, {u, y > 0.0f ? 1.0f : 0.0f}, 0.0f});
         }
     }
-    StitchRings(mesh, 0, 2, segments);
+    StitchRings(mesh, 0, 2, segments, false, false);
     for (const float side : {1.0f, -1.0f})
     {
         const glm::vec3 n{0.0f, side, 0.0f};

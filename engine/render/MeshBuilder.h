@@ -30,8 +30,8 @@ struct MeshData
 class MeshBuilder
 {
 public:
-    /// The mesh of a kind at the tessellation the renderer uses.
-    [[nodiscard]] static MeshData Build(MeshKind kind);
+    /// The mesh of a kind at a MeshDetail level (round meshes; the others have one level and ignore it).
+    [[nodiscard]] static MeshData Build(MeshKind kind, int level);
     /// The instance shape (radius scale, half length) that gives a kind its documented default size.
     [[nodiscard]] static glm::vec2 DefaultShape(MeshKind kind);
     /// Where a vertex lands in the mesh's local space for a shape (radius scale, half length).

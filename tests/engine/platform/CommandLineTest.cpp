@@ -49,6 +49,16 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
          {"--headless", "--scene", "Menus", "--seconds", "3", "--seed", "7"},
          [](const LaunchOptions& o)
          { return o.isHeadless && o.sceneName == "Menus" && o.seconds == 3.0 && o.seed == 7u; }},
+        {"autoplay alone keeps level and difficulty unset",
+         {"--headless", "--autoplay"},
+         [](const LaunchOptions& o) { return o.isAutoplay && !o.level && !o.difficulty; }},
+        {"autoplay level and difficulty by name",
+         {"--autoplay", "--level", "3", "--difficulty=easy"},
+         [](const LaunchOptions& o) { return o.level == 3 && o.difficulty == 0; }},
+        {"difficulty by number", {"--autoplay", "--difficulty", "3"}, [](const LaunchOptions& o) { return o.difficulty == 3; }},
+        {"autoplay screenshot series needs no frame count",
+         {"--autoplay", "--screenshot", "run.png"},
+         [](const LaunchOptions& o) { return o.screenshotPath == "run.png" && !o.frames; }},
     };
     for (const AcceptedCase& c : cases)
     {
@@ -90,6 +100,11 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--headless=yes"}, "--headless"},
         {{"--screenshot", "a.png"}, "--frames"},
         {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "--headless"},
+        {{"--autoplay=yes"}, "--autoplay"},
+        {{"--autoplay", "--level", "0"}, "--level"},
+        {{"--autoplay", "--difficulty", "nightmare"}, "nightmare"},
+        {{"--autoplay", "--difficulty", "easy", "--difficulty", "4"}, "--difficulty"},
+        {{"--level", "2"}, "--autoplay"},
     };
     for (const RejectedCase& c : cases)
     {

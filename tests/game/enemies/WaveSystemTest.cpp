@@ -228,11 +228,13 @@ TEST_F(WaveLevel, EmptyWavesCountAsBeatenWhenTheyStart)
         int crossings; ///< boundaries the player crosses after beating wave 0 (if it has enemies)
         int expectedWave;
         bool completes;
+        bool waitForAreaMode = false; ///< the five-second switch runs between beating wave 0 and crossing
     };
     const std::vector<Case> cases = {
         {"an empty first wave opens its boundary at once", {0, 1}, 0, 1, false},
         {"a level of one empty wave completes", {0}, 0, 1, true},
         {"an empty middle wave opens the next boundary as the player enters it", {1, 0, 1}, 1, 2, false},
+        {"the same after area mode came up over an already beaten wave", {1, 0, 1}, 1, 2, false, true},
     };
     for (const Case& c : cases)
     {
@@ -243,6 +245,10 @@ TEST_F(WaveLevel, EmptyWavesCountAsBeatenWhenTheyStart)
         if (c.sizes[0] > 0)
         {
             KillWave(0, c.sizes[0]);
+        }
+        if (c.waitForAreaMode)
+        {
+            engine->StepSeconds(5.1f);
         }
         for (int i = 0; i < c.crossings; ++i)
         {

@@ -158,9 +158,8 @@ struct EnemyShootTest : EnemyArena
     void SetUp() override
     {
         EnemyArena::SetUp();
-        // The effect: a scene object kept inactive, so only its copies are shown.
+        // The effect: a scene object that stands for the template; its copies are what a shot shows.
         flash = engine->CreateGameObject("Flash");
-        flash->SetActive(false);
         engine::GameObject* muzzle = engine->CreateGameObject("Muzzle");
         muzzle->transform().SetPosition({1.0f, 1.5f, 0.0f});
         opponent = engine->CreateGameObject("PoliceHealth")->AddComponent<engine::Slider>();
@@ -174,14 +173,13 @@ struct EnemyShootTest : EnemyArena
         shooter->opponent = opponent;
     }
 
+    /// Copies of the effect in the scene.
     [[nodiscard]] int FlashesShown() const
     {
         int shown = 0;
         engine->ForEachObject(
             [&](engine::GameObject& go)
-            {
-                shown += go.name == "Flash" && go.activeInHierarchy() && !go.IsDestroyPending() ? 1 : 0;
-            });
+            { shown += &go != flash && go.name == "Flash" && !go.IsDestroyPending() ? 1 : 0; });
         return shown;
     }
     [[nodiscard]] int Shots() const { return static_cast<int>(std::lround((100.0f - opponent->value()) / 0.2f)); }

@@ -1,0 +1,186 @@
+// Whole levels, headless: 60 s of game time per iteration, wall time and the process's peak memory.
+//
+// BM_LevelOne: Story One level 1 on medium from the objective screen on, the scripted player fighting its
+//   waves (the level is usually won in about 70 s, so a minute is almost all fighting).
+// BM_SurvivalTwentyEnemies: the survival level with 20 living enemies around an untouchable fighter that
+//   keeps punching, so every enemy runs its AI, its walk and its attacks for the whole minute.
+// Counters: sim_s_per_wall_s (target at least 200) and peak_MB (VmHWM of the process, target under 150).
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/InputActions.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/ClassWideState.h"
+#include "game/fighters/HealthSystem.h"
+#include "game/level/AutoPlayer.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+constexpr float kGameSeconds = 60.0f;
+constexpr int kSurvivalEnemies = 20;
+
+/// Peak resident memory of this process in megabytes (0 when /proc is not there).
+double PeakMegabytes()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+    {
+        return 0.0;
+    }
+    char line[256];
+    double kilobytes = 0.0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+    {
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+        {
+            kilobytes = std::atof(line + 6);
+        }
+    }
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
+struct Session
+{
+    Session()
+    {
+        game::ResetClassWideState();
+        engine::Screen::Reset();
+        std::string error;
+        if (!store.Open(engine::PrefsStore::MemoryPath, &error))
+        {
+            std::fprintf(stderr, "no in-memory profile: %s\n", error.c_str());
+        }
+        engine::PlayerPrefs::Use(&store);
+        engine = std::make_unique<engine::Engine>(engine::EngineOptions{.contentRoot = INK_CONTENT_DIR, .seed = 1});
+    }
+    ~Session()
+    {
+        engine.reset();
+        engine::PlayerPrefs::Use(nullptr);
+        game::ResetClassWideState();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::PrefsStore store;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+void Report(benchmark::State& state, double simulatedSeconds, double wallSeconds)
+{
+    state.counters["sim_s_per_wall_s"] = simulatedSeconds / wallSeconds;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_LevelOne(benchmark::State& state)
+{
+    double simulated = 0.0;
+    double wall = 0.0;
+    for (auto _ : state)
+    {
+        Session session;
+        game::AutoPlayer player(1, 1);
+        game::AutoPlayer::ChooseLevel(1, 1);
+        std::string error;
+        session.engine->LoadSceneNow("StoryOne_Levels", &error);
+        const auto start = std::chrono::steady_clock::now();
+        const float end = engine::Time::time() + kGameSeconds;
+        while (engine::Time::time() < end && !player.IsFinished())
+        {
+            player.BeforeFrame(*session.engine);
+            session.engine->Step();
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds); // the set-up (scene load, spawning) is not part of the minute
+        wall += seconds;
+        simulated += kGameSeconds;
+    }
+    Report(state, simulated, wall);
+}
+BENCHMARK(BM_LevelOne)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_SurvivalTwentyEnemies(benchmark::State& state)
+{
+    double simulated = 0.0;
+    double wall = 0.0;
+    for (auto _ : state)
+    {
+        Session session;
+        game::AutoPlayer::ChooseLevel(1, 1);
+        game::PlayerPrefsManager::SetGameMode(1);
+        std::string error;
+        session.engine->LoadSceneNow("StoryOne_Levels", &error);
+        game::AutoPlayer entry(1, 1);
+        // Past the objective screen: the survival fighter is up.
+        while (engine::FindWithTag("Player") == nullptr && engine::Time::time() < 10.0f)
+        {
+            entry.BeforeFrame(*session.engine);
+            session.engine->Step();
+        }
+        if (engine::GameObject* fighter = engine::FindWithTag("Player"))
+        {
+            if (auto* health = fighter->GetComponent<game::HealthSystem>())
+            {
+                health->invulnerable = true;
+            }
+        }
+        const char* kinds[] = {"EnemyPuncher", "EnemyKicker", "EnemyHeavy"};
+        for (int i = 0; i < kSurvivalEnemies; ++i)
+        {
+            const float side = i % 2 == 0 ? 1.0f : -1.0f;
+            const engine::Vector3 at(side * (4.0f + 0.6f * static_cast<float>(i / 2)), 0.0f,
+                                     -1.5f + 0.3f * static_cast<float>(i % 10));
+            engine::Prefab prefab;
+            prefab.templateName = kinds[i % 3];
+            engine::Instantiate(prefab, at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        auto* actions = session.engine->GetSystem<engine::InputActions>();
+        const auto start = std::chrono::steady_clock::now();
+        const float end = engine::Time::time() + kGameSeconds;
+        int frame = 0;
+        while (engine::Time::time() < end)
+        {
+            // Punch on and off, so hits, reels and the health bars keep running too.
+            if (frame % 10 == 0)
+            {
+                actions->Press("Punch");
+            }
+            else if (frame % 10 == 1)
+            {
+                actions->Release("Punch");
+            }
+            session.engine->Step();
+            ++frame;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds); // the set-up (scene load, spawning) is not part of the minute
+        wall += seconds;
+        simulated += kGameSeconds;
+    }
+    Report(state, simulated, wall);
+}
+BENCHMARK(BM_SurvivalTwentyEnemies)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();
