@@ -168,10 +168,10 @@ Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRa
     Vector3 axis = glm::cross(from, to);
     if (glm::length(axis) < 1e-6f)
     {
-        // Opposite vectors: any perpendicular axis will do; prefer turning about up.
-        axis = std::fabs(from.y) < 0.99f ? glm::cross(from, Vec3::up) : glm::cross(from, Vec3::right);
-        axis = glm::cross(axis, from);
-        axis = glm::cross(from, axis);
+        // Opposite vectors: any perpendicular axis will do; prefer turning about up (the part of up
+        // perpendicular to the vector), so a fighter turning round stays upright instead of pitching over.
+        const Vector3 helper = std::fabs(from.y) < 0.99f ? Vec3::up : Vec3::right;
+        axis = glm::cross(glm::cross(from, helper), from);
     }
     axis = glm::normalize(axis);
     const Quaternion rot = glm::angleAxis(maxRadians, axis);

@@ -4,6 +4,7 @@
 #include "engine/render/GlCheck.h"
 #include "engine/render/GlShaderSources.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/TextAtlas.h"
 
 #include <cstddef>
@@ -118,28 +119,33 @@ void GlRenderBackend::UploadMeshes()
 {
     for (int k = 0; k < kMeshKindCount; ++k)
     {
-        const MeshData data = MeshBuilder::Build(static_cast<MeshKind>(k));
-        GpuMesh& mesh = meshes[k];
-        glGenVertexArrays(1, &mesh.vao);
-        glBindVertexArray(mesh.vao);
-        glGenBuffers(1, &mesh.vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-        FloatAttribute(3, 1, sizeof(MeshVertex), offsetof(MeshVertex, capSign));
-        glGenBuffers(1, &mesh.indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        mesh.indexCount = static_cast<int>(data.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        for (GLuint i = 0; i < kInstanceVec4Count; ++i)
+        const auto kind = static_cast<MeshKind>(k);
+        for (int level = 0; level < MeshDetail::LevelCount(kind); ++level)
         {
-            FloatAttribute(kInstanceFirstLocation + i, 4, sizeof(MeshInstance), i * 4 * sizeof(float));
-            glVertexAttribDivisor(kInstanceFirstLocation + i, 1);
+            const MeshData data = MeshBuilder::Build(kind, level);
+            GpuMesh& mesh = meshes[static_cast<std::size_t>(k)].emplace_back();
+            glGenVertexArrays(1, &mesh.vao);
+            glBindVertexArray(mesh.vao);
+            glGenBuffers(1, &mesh.vertexBuffer);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+            FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+            FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+            FloatAttribute(3, 1, sizeof(MeshVertex), offsetof(MeshVertex, capSign));
+            glGenBuffers(1, &mesh.indexBuffer);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
+                         GL_STATIC_DRAW);
+            mesh.indexCount = static_cast<int>(data.indices.size());
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (GLuint i = 0; i < kInstanceVec4Count; ++i)
+            {
+                FloatAttribute(kInstanceFirstLocation + i, 4, sizeof(MeshInstance), i * 4 * sizeof(float));
+                glVertexAttribDivisor(kInstanceFirstLocation + i, 1);
+            }
         }
     }
     glBindVertexArray(0);
@@ -149,11 +155,14 @@ void GlRenderBackend::UploadMeshes()
 GlRenderBackend::~GlRenderBackend()
 {
     ReleaseSceneTarget();
-    for (GpuMesh& mesh : meshes)
+    for (std::vector<GpuMesh>& levels : meshes)
     {
-        glDeleteVertexArrays(1, &mesh.vao);
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
+        for (GpuMesh& mesh : levels)
+        {
+            glDeleteVertexArrays(1, &mesh.vao);
+            glDeleteBuffers(1, &mesh.vertexBuffer);
+            glDeleteBuffers(1, &mesh.indexBuffer);
+        }
     }
     const GLuint buffers[] = {instanceBuffer, particleCornerBuffer, particleInstanceBuffer, uiBuffer};
     glDeleteBuffers(4, buffers);

@@ -7,6 +7,8 @@
 #include "engine/render/GlShaderProgram.h"
 #include "engine/render/IRenderBackend.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -73,7 +75,7 @@ private:
     [[nodiscard]] unsigned int TextureHandle(TextureId texture) const;
 
     void DrawScene(const FrameDrawList& frame);
-    void DrawMeshInstances(MeshKind kind, int firstInstance, int count);
+    void DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count);
     void DrawParticles(const FrameDrawList& frame);
     void DrawUi(const FrameDrawList& frame);
 
@@ -87,7 +89,7 @@ private:
     int uiScreenSize = -1;
     int uiTexture = -1;
 
-    GpuMesh meshes[kMeshKindCount];
+    std::array<std::vector<GpuMesh>, kMeshKindCount> meshes; ///< by kind, then MeshDetail level
     unsigned int instanceBuffer = 0;
     unsigned int particleVao = 0;
     unsigned int particleCornerBuffer = 0;
@@ -104,7 +106,15 @@ private:
     int maxSamples = 0;
     bool hasSceneTargetFailed = false; ///< stop retrying an offscreen target the driver refuses
 
-    std::vector<int> drawOrder;
+    /// A mesh draw's place in the frame's instance order: opaque first, then by mesh, level and texture.
+    struct SortedDraw
+    {
+        std::uint64_t key = 0;
+        int index = 0;
+        int level = 0;
+    };
+    std::vector<SortedDraw> drawOrder;
+    std::vector<SortedDraw> outlineOrder;
     std::vector<MeshInstance> instanceScratch;
 };
 

@@ -2,8 +2,11 @@
 
 #include "engine/render/GlCheck.h"
 
+#include "engine/render/MeshDetail.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -24,12 +27,17 @@ void StreamBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* d
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-int SortKey(const MeshDraw& draw)
+bool IsTransparent(const MeshDraw& draw)
 {
-    const bool isTransparent = draw.instance.colour.w < 0.999f;
-    // Opaque before blended, then by mesh and texture so each run is one instanced draw.
-    return (isTransparent ? 1 << 30 : 0) | (static_cast<int>(draw.kind) << 24) |
-           static_cast<int>(draw.texture & 0xFFFFFFu);
+    return draw.instance.colour.w < 0.999f;
+}
+
+/// Opaque before blended, then by mesh, level and texture, so each run of equal keys is one instanced draw.
+std::uint64_t SortKey(const MeshDraw& draw, int level)
+{
+    return (static_cast<std::uint64_t>(IsTransparent(draw)) << 63) |
+           (static_cast<std::uint64_t>(draw.kind) << 52) | (static_cast<std::uint64_t>(level) << 44) |
+           static_cast<std::uint64_t>(draw.texture);
 }
 } // namespace
 
@@ -86,21 +94,34 @@ void GlRenderBackend::DrawScene(const FrameDrawList& frame)
     const glm::mat4 cameraWorld = glm::inverse(frame.view);
     const glm::vec3 cameraPosition(cameraWorld[3]);
 
-    // One instance buffer for the frame: sorted meshes, then outlines, then blob shadows.
+    // One instance buffer for the frame: sorted meshes, then outlines by level, then blob shadows.
+    const float targetHeight = static_cast<float>(isOffscreen ? sceneHeight : frame.height);
     drawOrder.resize(frame.meshes.size());
-    for (std::size_t i = 0; i < drawOrder.size(); ++i)
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i)
     {
-        drawOrder[i] = static_cast<int>(i);
+        const MeshDraw& draw = frame.meshes[i];
+        const int level = MeshDetail::LevelFor(draw.kind, draw.instance, viewProjection, targetHeight);
+        drawOrder[i] = {SortKey(draw, level), static_cast<int>(i), level};
     }
-    std::stable_sort(drawOrder.begin(), drawOrder.end(), [&frame](int a, int b)
-                     { return SortKey(frame.meshes[static_cast<std::size_t>(a)]) <
-                              SortKey(frame.meshes[static_cast<std::size_t>(b)]); });
+    const auto byKey = [](const SortedDraw& a, const SortedDraw& b)
+    { return a.key != b.key ? a.key < b.key : a.index < b.index; };
+    std::sort(drawOrder.begin(), drawOrder.end(), byKey);
+    outlineOrder.resize(frame.outlines.size());
+    for (std::size_t i = 0; i < frame.outlines.size(); ++i)
+    {
+        const int level = MeshDetail::LevelFor(MeshKind::Capsule, frame.outlines[i], viewProjection, targetHeight);
+        outlineOrder[i] = {static_cast<std::uint64_t>(level), static_cast<int>(i), level};
+    }
+    std::sort(outlineOrder.begin(), outlineOrder.end(), byKey);
     instanceScratch.clear();
-    for (const int index : drawOrder)
+    for (const SortedDraw& d : drawOrder)
     {
-        instanceScratch.push_back(frame.meshes[static_cast<std::size_t>(index)].instance);
+        instanceScratch.push_back(frame.meshes[static_cast<std::size_t>(d.index)].instance);
     }
-    instanceScratch.insert(instanceScratch.end(), frame.outlines.begin(), frame.outlines.end());
+    for (const SortedDraw& d : outlineOrder)
+    {
+        instanceScratch.push_back(frame.outlines[static_cast<std::size_t>(d.index)]);
+    }
     instanceScratch.insert(instanceScratch.end(), frame.shadows.begin(), frame.shadows.end());
     if (!instanceScratch.empty())
     {
@@ -128,18 +149,18 @@ void GlRenderBackend::DrawScene(const FrameDrawList& frame)
         int runStart = 0;
         while (runStart < meshCount)
         {
-            const MeshDraw& first = frame.meshes[static_cast<std::size_t>(drawOrder[runStart])];
-            const int key = SortKey(first);
+            const SortedDraw& head = drawOrder[static_cast<std::size_t>(runStart)];
             int runEnd = runStart + 1;
-            while (runEnd < meshCount && SortKey(frame.meshes[static_cast<std::size_t>(drawOrder[runEnd])]) == key)
+            while (runEnd < meshCount && drawOrder[static_cast<std::size_t>(runEnd)].key == head.key)
             {
                 ++runEnd;
             }
-            if ((first.instance.colour.w < 0.999f) == isTransparentPass)
+            const MeshDraw& first = frame.meshes[static_cast<std::size_t>(head.index)];
+            if (IsTransparent(first) == isTransparentPass)
             {
                 glUniform1i(meshUniforms.isTextured, first.texture != kNoTexture ? 1 : 0);
                 glBindTexture(GL_TEXTURE_2D, TextureHandle(first.texture));
-                DrawMeshInstances(first.kind, runStart, runEnd - runStart);
+                DrawMeshInstances(first.kind, head.level, runStart, runEnd - runStart);
             }
             runStart = runEnd;
         }
@@ -147,10 +168,22 @@ void GlRenderBackend::DrawScene(const FrameDrawList& frame)
     drawMeshRuns(false);
 
     glUniform1i(meshUniforms.isTextured, 0);
-    if (!frame.outlines.empty())
+    if (!outlineOrder.empty())
     {
         glCullFace(GL_FRONT);
-        DrawMeshInstances(MeshKind::Capsule, meshCount, static_cast<int>(frame.outlines.size()));
+        const int outlineCount = static_cast<int>(outlineOrder.size());
+        int runStart = 0;
+        while (runStart < outlineCount)
+        {
+            const int level = outlineOrder[static_cast<std::size_t>(runStart)].level;
+            int runEnd = runStart + 1;
+            while (runEnd < outlineCount && outlineOrder[static_cast<std::size_t>(runEnd)].level == level)
+            {
+                ++runEnd;
+            }
+            DrawMeshInstances(MeshKind::Capsule, level, meshCount + runStart, runEnd - runStart);
+            runStart = runEnd;
+        }
         glCullFace(GL_BACK);
     }
 
@@ -161,7 +194,7 @@ void GlRenderBackend::DrawScene(const FrameDrawList& frame)
     {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(kShadowPolygonOffset, kShadowPolygonOffset);
-        DrawMeshInstances(MeshKind::Plane, meshCount + static_cast<int>(frame.outlines.size()),
+        DrawMeshInstances(MeshKind::Plane, 0, meshCount + static_cast<int>(frame.outlines.size()),
                           static_cast<int>(frame.shadows.size()));
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -192,13 +225,14 @@ void GlRenderBackend::DrawScene(const FrameDrawList& frame)
     }
 }
 
-void GlRenderBackend::DrawMeshInstances(MeshKind kind, int firstInstance, int count)
+void GlRenderBackend::DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count)
 {
-    if (count <= 0)
+    const std::vector<GpuMesh>& levels = meshes[static_cast<std::size_t>(kind)];
+    if (count <= 0 || levels.empty())
     {
         return;
     }
-    const GpuMesh& mesh = meshes[static_cast<int>(kind)];
+    const GpuMesh& mesh = levels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))];
     glBindVertexArray(mesh.vao);
     // GLES 3.0 has no base instance, so the instance attributes are re-pointed at the run's first record.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

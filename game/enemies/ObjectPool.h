@@ -41,8 +41,7 @@ public:
                                          const engine::Vector3& position);
     engine::GameObject* GetObjectForType(const std::string& objectType, bool onlyPooled,
                                          const engine::Vector3& position, const engine::Quaternion& rotation);
-    engine::GameObject* GetObjectForType(const std::string& objectType, bool onlyPooled,
-                                         const engine::Transform& pose);
+    engine::GameObject* GetObjectForType(const std::string& objectType, bool onlyPooled, const engine::Transform& pose);
     /// Takes obj back when its name is a template's; otherwise leaves it be.
     void PoolObject(engine::GameObject* obj);
     /// Takes obj back after delay seconds of game time.

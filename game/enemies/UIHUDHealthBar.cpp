@@ -48,6 +48,18 @@ void UIHUDHealthBar::Start()
 void UIHUDHealthBar::Update()
 {
     RunDueHides();
+    // An enemy reports its starting health before it has drawn its name (both happen at its first frame),
+    // so the shown name follows the enemy rather than being read once.
+    if (!isPlayer && nameField && HpSlider && HpSlider->gameObject()->activeSelf())
+    {
+        if (const engine::GameObject* unit = shownUnit.get())
+        {
+            if (const EnemyActions* enemy = unit->GetComponent<EnemyActions>())
+            {
+                nameField->text = enemy->enemyName;
+            }
+        }
+    }
 }
 
 void UIHUDHealthBar::UpdateHealth(float fraction, engine::GameObject* unit)

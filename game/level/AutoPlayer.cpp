@@ -41,6 +41,8 @@ constexpr float kStrikeSlack = 0.3f;      ///< metres either way that still coun
 constexpr float kDepthSlack = 0.3f;       ///< metres of depth (z) difference that still count as level
 constexpr float kBlowInterval = 0.12f;    ///< game seconds between taps: inside every combo window
 constexpr float kScreenTapPause = 0.5f;   ///< real seconds to let a screen react to a tap
+constexpr float kResultLingerSeconds = 1.2f; ///< real seconds the result screen stays up before the run ends
+constexpr float kResultPictureLead = 0.2f;   ///< real seconds before the end when its picture is taken
 constexpr float kWavePictureDelay = 1.5f; ///< game seconds after a wave appears, when it is on screen
 constexpr float kStuckSeconds = 0.8f;     ///< steering without making way this long means a prop is in the way
 constexpr float kStuckDistance = 0.1f;    ///< metres of way that count as moving
@@ -99,7 +101,8 @@ void AutoPlayer::Prepare(const engine::LaunchOptions& options)
 
 bool AutoPlayer::IsFinished() const
 {
-    return report.outcome != AutoPlayOutcome::Playing;
+    return (report.outcome != AutoPlayOutcome::Playing && engine::Time::realtimeSinceStartup() >= finishAt) ||
+           report.outcome == AutoPlayOutcome::GaveUp;
 }
 
 const AutoPlayReport& AutoPlayer::PlayToEnd(engine::Engine& e)
@@ -143,12 +146,22 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
             report.maxHealth = health->MaxHp;
         }
     }
+    if (report.outcome != AutoPlayOutcome::Playing)
+    {
+        // Lingering on the result screen: its picture once it has faded in.
+        if (engine::Time::realtimeSinceStartup() >= finishAt - kResultPictureLead && !hasResultPicture)
+        {
+            hasResultPicture = true;
+            RequestPicture("result");
+        }
+        return;
+    }
     ReadResultScreens();
-    if (IsFinished())
+    if (report.outcome != AutoPlayOutcome::Playing)
     {
         Steer(engine::Vector2(0.0f));
         Hold("Defend", false);
-        RequestPicture("result");
+        finishAt = engine::Time::realtimeSinceStartup() + kResultLingerSeconds;
         return;
     }
     if (framesSeen > kGiveUpSeconds)
@@ -411,7 +424,7 @@ void AutoPlayer::Hold(std::string_view action, bool isHeld)
 
 void AutoPlayer::RequestPicture(std::string_view why)
 {
-    if (screenshotSeries.empty() || (why == "result" && !pendingPicture.empty()))
+    if (screenshotSeries.empty())
     {
         return;
     }

@@ -109,6 +109,8 @@ private:
     std::string tappedAction; ///< an action pressed last frame, released this frame
     std::string screenshotSeries;
     std::string pendingPicture;
+    float finishAt = 0.0f;        ///< real time the run ends, once a result screen is up
+    bool hasResultPicture = false;
     float pictureAt = -1.0f; ///< game time of a wave picture still to take; negative: none
     int pictureCount = 0;
     /// A run without --profile plays on a throw-away profile, so a test run never touches the player's.

@@ -106,3 +106,14 @@ TEST(Mathf, RoundsHalvesToEvenAndSignOfZeroIsPositive)
     EXPECT_EQ(Mathf::MoveTowards(0.0f, 1.0f, 0.25f), 0.25f);
     EXPECT_EQ(Mathf::MoveTowards(0.9f, 1.0f, 0.25f), 1.0f);
 }
+
+TEST(Vec3, RotateTowardsAnOppositeVectorTurnsAboutUpAndStaysLevel)
+{
+    // A fighter facing +x that turns to face -x must swing round horizontally, never pitch.
+    const Vector3 from{1.0f, 0.0f, 0.0f};
+    const Vector3 to{-1.0f, 0.0f, 0.0f};
+    const Vector3 step = Vec3::RotateTowards(from, to, glm::radians(90.0f), 0.0f);
+    EXPECT_NEAR(step.y, 0.0f, kTolerance) << Describe(step);
+    EXPECT_NEAR(std::fabs(step.z), 1.0f, kTolerance) << Describe(step);
+    ExpectNear(Vec3::RotateTowards(step, to, glm::radians(90.0f), 0.0f), to, "second quarter turn");
+}

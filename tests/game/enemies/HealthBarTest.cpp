@@ -130,6 +130,16 @@ TEST_F(HealthBarTest, EnemyBarStartsHiddenAndShowsTheEnemyWhoseHealthChangedLast
     EXPECT_FLOAT_EQ(BarValue("PlayerBar"), playerValue);
 }
 
+TEST_F(HealthBarTest, EnemyBarShowsTheNameANewEnemyDrawsAtItsFirstFrame)
+{
+    ShowHud();
+    game::EnemyAI* enemy = Spawn("EnemyKicker", 6.0f, 0.0f, Passive);
+    engine->Step();
+    ASSERT_FALSE(enemy->enemyName.empty()) << "the shipped enemies draw a name";
+    EXPECT_TRUE(EnemyBarShown()) << "its starting health is a health change";
+    EXPECT_EQ(NameOn("EnemyBar"), enemy->enemyName);
+}
+
 struct PendingHideCase
 {
     const char* name;

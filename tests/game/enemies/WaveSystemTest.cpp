@@ -131,26 +131,29 @@ TEST_F(EnemyWaveSystemSequence, WavesFollowTheBoundariesTheCameraAndTheHandHint)
         int cameraArea;
         bool handArmed;
     };
+    using B = Boundary;
+    // clang-format off
     const std::vector<Row> rows = {
-        {"first frame", [] {}, 0, {true, false, false}, {Boundary::Inactive, Boundary::Inactive, Boundary::Inactive},
-         -1, false},
-        {"five seconds in", [&] { engine->StepSeconds(5.1f); }, 0, {true, false, false},
-         {Boundary::Solid, Boundary::Inactive, Boundary::Inactive}, 0, true},
-        {"an enemy of no wave dies", [&] { Kill("Stray"); }, 0, {true, false, false},
-         {Boundary::Solid, Boundary::Inactive, Boundary::Inactive}, 0, true},
-        {"one of two enemies of wave 0 dies", [&] { Kill(EnemyName(0, 0)); }, 0, {true, false, false},
-         {Boundary::Solid, Boundary::Inactive, Boundary::Inactive}, 0, true},
-        {"wave 0 beaten", [&] { Kill(EnemyName(0, 1)); }, 1, {false, false, false},
-         {Boundary::Crossing, Boundary::Solid, Boundary::Inactive}, 1, true},
-        {"a body tagged Enemy enters boundary 0", [&] { MoveInto(Object("Crate"), AreaX(0)); }, 1,
-         {false, false, false}, {Boundary::Crossing, Boundary::Solid, Boundary::Inactive}, 1, true},
-        {"the player crosses boundary 0", [&] { MoveInto(player, AreaX(0)); }, 1, {false, true, false},
-         {Boundary::Gone, Boundary::Solid, Boundary::Inactive}, 1, false},
-        {"wave 1 beaten", [&] { KillWave(1, 1); }, 2, {false, false, false},
-         {Boundary::Gone, Boundary::Crossing, Boundary::Solid}, 2, true},
-        {"the player crosses boundary 1", [&] { MoveInto(player, AreaX(1)); }, 2, {false, false, true},
-         {Boundary::Gone, Boundary::Gone, Boundary::Solid}, 2, false},
+        {"first frame", [] {},
+         0, {true, false, false}, {B::Inactive, B::Inactive, B::Inactive}, -1, false},
+        {"five seconds in", [&] { engine->StepSeconds(5.1f); },
+         0, {true, false, false}, {B::Solid, B::Inactive, B::Inactive}, 0, true},
+        {"an enemy of no wave dies", [&] { Kill("Stray"); },
+         0, {true, false, false}, {B::Solid, B::Inactive, B::Inactive}, 0, true},
+        {"one of two enemies of wave 0 dies", [&] { Kill(EnemyName(0, 0)); },
+         0, {true, false, false}, {B::Solid, B::Inactive, B::Inactive}, 0, true},
+        {"wave 0 beaten", [&] { Kill(EnemyName(0, 1)); },
+         1, {false, false, false}, {B::Crossing, B::Solid, B::Inactive}, 1, true},
+        {"a body tagged Enemy enters boundary 0", [&] { MoveInto(Object("Crate"), AreaX(0)); },
+         1, {false, false, false}, {B::Crossing, B::Solid, B::Inactive}, 1, true},
+        {"the player crosses boundary 0", [&] { MoveInto(player, AreaX(0)); },
+         1, {false, true, false}, {B::Gone, B::Solid, B::Inactive}, 1, false},
+        {"wave 1 beaten", [&] { KillWave(1, 1); },
+         2, {false, false, false}, {B::Gone, B::Crossing, B::Solid}, 2, true},
+        {"the player crosses boundary 1", [&] { MoveInto(player, AreaX(1)); },
+         2, {false, false, true}, {B::Gone, B::Gone, B::Solid}, 2, false},
     };
+    // clang-format on
     for (const Row& row : rows)
     {
         row.act();
