@@ -26,6 +26,13 @@ void FloatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t off
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
 }
+
+/// An attribute read once per instance from a stream buffer; it is pointed at the frame's buffer when drawn.
+void InstanceAttribute(GLuint location)
+{
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
+}
 } // namespace
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string* error)
@@ -65,7 +72,6 @@ bool GlRenderBackend::Init(std::string* error)
     uiScreenSize = uiProgram->Uniform("uScreenSize");
     uiTexture = uiProgram->Uniform("uTexture");
 
-    glGenBuffers(1, &instanceBuffer);
     UploadMeshes();
 
     // Particles: one quad of corners, per-instance position/size and colour.
@@ -76,22 +82,16 @@ bool GlRenderBackend::Init(std::string* error)
     glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     FloatAttribute(0, 2, 2 * sizeof(float), 0);
-    glGenBuffers(1, &particleInstanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer);
-    FloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, positionSize));
-    FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, colour));
-    glVertexAttribDivisor(1, 1);
-    glVertexAttribDivisor(2, 1);
+    InstanceAttribute(1);
+    InstanceAttribute(2);
 
+    // The UI's attributes are pointed at the frame's vertex buffer when it is drawn.
     glGenVertexArrays(1, &uiVao);
     glBindVertexArray(uiVao);
-    glGenBuffers(1, &uiBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
-    FloatAttribute(0, 2, sizeof(UIVertex), offsetof(UIVertex, position));
-    FloatAttribute(1, 2, sizeof(UIVertex), offsetof(UIVertex, uv));
-    FloatAttribute(2, 2, sizeof(UIVertex), offsetof(UIVertex, local));
-    FloatAttribute(3, 4, sizeof(UIVertex), offsetof(UIVertex, colour));
-    FloatAttribute(4, 4, sizeof(UIVertex), offsetof(UIVertex, params));
+    for (GLuint location = 0; location < 5; ++location)
+    {
+        glEnableVertexAttribArray(location);
+    }
     glBindVertexArray(0);
 
     // Untextured draws still sample something valid: a white texel leaves the colour as it is.
@@ -140,11 +140,9 @@ void GlRenderBackend::UploadMeshes()
                          static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
                          GL_STATIC_DRAW);
             mesh.indexCount = static_cast<int>(data.indices.size());
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (GLuint i = 0; i < kInstanceVec4Count; ++i)
             {
-                FloatAttribute(kInstanceFirstLocation + i, 4, sizeof(MeshInstance), i * 4 * sizeof(float));
-                glVertexAttribDivisor(kInstanceFirstLocation + i, 1);
+                InstanceAttribute(kInstanceFirstLocation + i);
             }
         }
     }
@@ -164,8 +162,7 @@ GlRenderBackend::~GlRenderBackend()
             glDeleteBuffers(1, &mesh.indexBuffer);
         }
     }
-    const GLuint buffers[] = {instanceBuffer, particleCornerBuffer, particleInstanceBuffer, uiBuffer};
-    glDeleteBuffers(4, buffers);
+    glDeleteBuffers(1, &particleCornerBuffer);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteVertexArrays(1, &uiVao);
     for (const auto& [id, handle] : textures)

@@ -5,6 +5,7 @@
 // Needs the GL context that was current at Create for its whole life (owned next to the GlWindow).
 
 #include "engine/render/GlShaderProgram.h"
+#include "engine/render/GlStreamBuffer.h"
 #include "engine/render/IRenderBackend.h"
 
 #include <array>
@@ -90,12 +91,12 @@ private:
     int uiTexture = -1;
 
     std::array<std::vector<GpuMesh>, kMeshKindCount> meshes; ///< by kind, then MeshDetail level
-    unsigned int instanceBuffer = 0;
+    GlStreamBuffer instanceStream;
     unsigned int particleVao = 0;
     unsigned int particleCornerBuffer = 0;
-    unsigned int particleInstanceBuffer = 0;
+    GlStreamBuffer particleStream;
     unsigned int uiVao = 0;
-    unsigned int uiBuffer = 0;
+    GlStreamBuffer uiStream;
     unsigned int whiteTexture = 0;
     unsigned int atlasTexture = 0;
 

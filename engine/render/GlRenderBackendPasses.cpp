@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include <GLES3/gl3.h>
@@ -19,12 +20,19 @@ constexpr GLuint kInstanceFirstLocation = 4;
 // Pulls blob shadows towards the camera in depth so they never fight with the floor they lie on.
 constexpr float kShadowPolygonOffset = -2.0f;
 
-/// The orphan-and-fill upload that avoids stalling on a buffer the GPU may still read.
-void StreamBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* data)
+/// Points the UI shader's attributes at the vertex buffer bound to GL_ARRAY_BUFFER.
+void PointUiAttributes()
 {
-    glBindBuffer(target, buffer);
-    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    const auto attribute = [](GLuint location, GLint size, std::size_t offset)
+    {
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(UIVertex, position));
+    attribute(1, 2, offsetof(UIVertex, uv));
+    attribute(2, 2, offsetof(UIVertex, local));
+    attribute(3, 4, offsetof(UIVertex, colour));
+    attribute(4, 4, offsetof(UIVertex, params));
 }
 
 bool IsTransparent(const MeshDraw& draw)
@@ -125,8 +133,7 @@ void GlRenderBackend::DrawScene(const FrameDrawList& frame)
     instanceScratch.insert(instanceScratch.end(), frame.shadows.begin(), frame.shadows.end());
     if (!instanceScratch.empty())
     {
-        StreamBuffer(GL_ARRAY_BUFFER, instanceBuffer, instanceScratch.size() * sizeof(MeshInstance),
-                     instanceScratch.data());
+        instanceStream.Upload(GL_ARRAY_BUFFER, instanceScratch.size() * sizeof(MeshInstance), instanceScratch.data());
     }
 
     meshProgram->Use();
@@ -235,7 +242,7 @@ void GlRenderBackend::DrawMeshInstances(MeshKind kind, int level, int firstInsta
     const GpuMesh& mesh = levels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))];
     glBindVertexArray(mesh.vao);
     // GLES 3.0 has no base instance, so the instance attributes are re-pointed at the run's first record.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceStream.Current());
     const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(MeshInstance);
     for (GLuint i = 0; i < 6; ++i)
     {
@@ -252,8 +259,7 @@ void GlRenderBackend::DrawParticles(const FrameDrawList& frame)
     {
         return;
     }
-    StreamBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer, frame.particles.size() * sizeof(ParticleInstance),
-                 frame.particles.data());
+    particleStream.Upload(GL_ARRAY_BUFFER, frame.particles.size() * sizeof(ParticleInstance), frame.particles.data());
     const glm::mat4 cameraWorld = glm::inverse(frame.view);
     const glm::mat4 viewProjection = frame.projection * frame.view;
     particleProgram->Use();
@@ -270,7 +276,7 @@ void GlRenderBackend::DrawParticles(const FrameDrawList& frame)
         }
         glBlendFunc(GL_SRC_ALPHA, batch.blend == ParticleBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(ParticleInstance);
-        glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, particleStream.Current());
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(base));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                               reinterpret_cast<const void*>(base + sizeof(glm::vec4)));
@@ -296,7 +302,8 @@ void GlRenderBackend::DrawUi(const FrameDrawList& frame)
     glUniform1i(uiTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
-    StreamBuffer(GL_ARRAY_BUFFER, uiBuffer, frame.uiVertices.size() * sizeof(UIVertex), frame.uiVertices.data());
+    uiStream.Upload(GL_ARRAY_BUFFER, frame.uiVertices.size() * sizeof(UIVertex), frame.uiVertices.data());
+    PointUiAttributes();
     for (const UIBatch& batch : frame.uiBatches)
     {
         glBindTexture(GL_TEXTURE_2D, TextureHandle(batch.texture));
