@@ -62,6 +62,7 @@ struct UIVertex
     glm::vec4 params{0.0f, 1.0f, 0.0f, 1.0f};
 };
 
+/// A run of UI vertices drawn with one sprite texture bound (glyphs read the text atlas, bound throughout).
 struct UIBatch
 {
     TextureId texture = kNoTexture;

@@ -8,6 +8,7 @@
 #include "engine/render/TextAtlas.h"
 
 #include <cstddef>
+#include <string>
 
 #include <GLES3/gl3.h>
 
@@ -45,32 +46,55 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string* error)
     return backend;
 }
 
-bool GlRenderBackend::Init(std::string* error)
+bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const std::string& fragmentSource,
+                                       std::string* error)
 {
-    CheckGl("before renderer start-up");
-    meshProgram = GlShaderProgram::Create("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment, error);
-    particleProgram = GlShaderProgram::Create("particle", GlShaderSources::kParticleVertex,
-                                              GlShaderSources::kParticleFragment, error);
-    uiProgram = GlShaderProgram::Create("ui", GlShaderSources::kUiVertex, GlShaderSources::kUiFragment, error);
-    if (!meshProgram || !particleProgram || !uiProgram)
+    target.program = GlShaderProgram::Create(name, GlShaderSources::kMeshVertex, fragmentSource.c_str(), error);
+    if (!target.program)
     {
         return false;
     }
-    meshUniforms.viewProjection = meshProgram->Uniform("uViewProjection");
-    meshUniforms.lightDirection = meshProgram->Uniform("uLightDirection");
-    meshUniforms.lightColour = meshProgram->Uniform("uLightColour");
-    meshUniforms.ambient = meshProgram->Uniform("uAmbient");
-    meshUniforms.fogColour = meshProgram->Uniform("uFogColour");
-    meshUniforms.fogRange = meshProgram->Uniform("uFogRange");
-    meshUniforms.cameraPosition = meshProgram->Uniform("uCameraPosition");
-    meshUniforms.rimStrength = meshProgram->Uniform("uRimStrength");
-    meshUniforms.texture = meshProgram->Uniform("uTexture");
-    meshUniforms.isTextured = meshProgram->Uniform("uIsTextured");
+    const GlShaderProgram& p = *target.program;
+    target.uniforms = {p.Uniform("uViewProjection"), p.Uniform("uToLight"),       p.Uniform("uLightColour"),
+                       p.Uniform("uAmbient"),        p.Uniform("uFogColour"),     p.Uniform("uFogRange"),
+                       p.Uniform("uCameraPosition"), p.Uniform("uRimStrength"),   p.Uniform("uTexture")};
+    return true;
+}
+
+bool GlRenderBackend::Init(std::string* error)
+{
+    CheckGl("before renderer start-up");
+    for (int textured = 0; textured < 2; ++textured)
+    {
+        for (int rim = 0; rim < 2; ++rim)
+        {
+            const std::string defines = "#define TEXTURED " + std::to_string(textured) + "\n#define RIM " +
+                                        std::to_string(rim) + "\n";
+            if (!BuildMeshProgram(meshPrograms[static_cast<std::size_t>(textured)][static_cast<std::size_t>(rim)],
+                                  "mesh", GlShaderSources::WithDefines(GlShaderSources::kMeshFragment, defines),
+                                  error))
+            {
+                return false;
+            }
+        }
+    }
+    if (!BuildMeshProgram(shadowProgram, "shadow", GlShaderSources::kShadowFragment, error))
+    {
+        return false;
+    }
+    particleProgram = GlShaderProgram::Create("particle", GlShaderSources::kParticleVertex,
+                                              GlShaderSources::kParticleFragment, error);
+    uiProgram = GlShaderProgram::Create("ui", GlShaderSources::kUiVertex, GlShaderSources::kUiFragment, error);
+    if (!particleProgram || !uiProgram)
+    {
+        return false;
+    }
     particleViewProjection = particleProgram->Uniform("uViewProjection");
     particleCameraRight = particleProgram->Uniform("uCameraRight");
     particleCameraUp = particleProgram->Uniform("uCameraUp");
     uiScreenSize = uiProgram->Uniform("uScreenSize");
     uiTexture = uiProgram->Uniform("uTexture");
+    uiGlyphs = uiProgram->Uniform("uGlyphs");
 
     UploadMeshes();
 
@@ -235,10 +259,6 @@ void GlRenderBackend::SetTextAtlas(const TextAtlas* atlas)
 
 unsigned int GlRenderBackend::TextureHandle(TextureId texture) const
 {
-    if (texture == kTextAtlasTexture)
-    {
-        return atlasTexture != 0 ? atlasTexture : whiteTexture;
-    }
     const auto it = textures.find(texture);
     return it != textures.end() ? it->second : whiteTexture;
 }

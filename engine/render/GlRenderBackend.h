@@ -1,7 +1,8 @@
 #pragma once
 // Draws a FrameDrawList with OpenGL ES 3.0: instanced procedural meshes with a directional light and fog,
 // inverted-hull outlines, blob shadows, billboard particles, then the UI pass at full resolution. The 3D
-// scene goes through an offscreen target when the quality level scales it down or multisamples it.
+// scene is drawn into an offscreen target (scaled down or multisampled as the quality level asks) and copied
+// onto the window; round meshes are tessellated by their size on screen (MeshDetail).
 // Needs the GL context that was current at Create for its whole life (owned next to the GlWindow).
 
 #include "engine/render/GlShaderProgram.h"
@@ -14,6 +15,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 namespace engine
 {
@@ -57,7 +60,7 @@ private:
     struct MeshUniforms
     {
         int viewProjection = -1;
-        int lightDirection = -1;
+        int toLight = -1;
         int lightColour = -1;
         int ambient = -1;
         int fogColour = -1;
@@ -65,30 +68,64 @@ private:
         int cameraPosition = -1;
         int rimStrength = -1;
         int texture = -1;
-        int isTextured = -1;
+    };
+    struct MeshProgram
+    {
+        std::unique_ptr<GlShaderProgram> program;
+        MeshUniforms uniforms;
+    };
+    /// What the scene pass of one frame is drawn into and seen through.
+    struct SceneView
+    {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 cameraPosition{0.0f};
+        int width = 0;
+        int height = 0;
+        bool isOffscreen = false;
+    };
+    /// A mesh draw's place in the frame's instance order (see SortKey).
+    struct SortedDraw
+    {
+        std::uint64_t key = 0;
+        int index = 0;
+        int level = 0;
     };
 
     GlRenderBackend() = default;
     bool Init(std::string* error);
+    bool BuildMeshProgram(MeshProgram& target, const char* name, const std::string& fragmentSource,
+                          std::string* error);
     void UploadMeshes();
     void ReleaseSceneTarget();
     bool EnsureSceneTarget(int width, int height, int samples);
     [[nodiscard]] unsigned int TextureHandle(TextureId texture) const;
 
     void DrawScene(const FrameDrawList& frame);
+    /// Binds and clears what the scene is drawn into: the offscreen target when it can be made.
+    SceneView BeginScene(const FrameDrawList& frame);
+    /// Orders the frame's mesh, outline and shadow instances and uploads them as one instance stream.
+    void UploadInstances(const FrameDrawList& frame, const SceneView& view);
+    void UseMeshProgram(const MeshProgram& mesh, const FrameDrawList& frame, const SceneView& view) const;
+    void DrawMeshRuns(const FrameDrawList& frame, const SceneView& view, bool isTransparentPass);
+    void DrawOutlines(const FrameDrawList& frame, const SceneView& view);
+    void DrawShadows(const FrameDrawList& frame, const SceneView& view);
+    /// Copies the offscreen scene (resolved when multisampled) onto the window, scaled to fill it.
+    void PresentScene(const FrameDrawList& frame, const SceneView& view);
     void DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count);
     void DrawParticles(const FrameDrawList& frame);
     void DrawUi(const FrameDrawList& frame);
 
-    std::unique_ptr<GlShaderProgram> meshProgram;
+    /// Lit mesh programs by [textured][rim light]; each leaves out what it does not draw.
+    std::array<std::array<MeshProgram, 2>, 2> meshPrograms;
+    MeshProgram shadowProgram;
     std::unique_ptr<GlShaderProgram> particleProgram;
     std::unique_ptr<GlShaderProgram> uiProgram;
-    MeshUniforms meshUniforms;
     int particleViewProjection = -1;
     int particleCameraRight = -1;
     int particleCameraUp = -1;
     int uiScreenSize = -1;
     int uiTexture = -1;
+    int uiGlyphs = -1;
 
     std::array<std::vector<GpuMesh>, kMeshKindCount> meshes; ///< by kind, then MeshDetail level
     GlStreamBuffer instanceStream;
@@ -107,13 +144,6 @@ private:
     int maxSamples = 0;
     bool hasSceneTargetFailed = false; ///< stop retrying an offscreen target the driver refuses
 
-    /// A mesh draw's place in the frame's instance order: opaque first, then by mesh, level and texture.
-    struct SortedDraw
-    {
-        std::uint64_t key = 0;
-        int index = 0;
-        int level = 0;
-    };
     std::vector<SortedDraw> drawOrder;
     std::vector<SortedDraw> outlineOrder;
     std::vector<MeshInstance> instanceScratch;

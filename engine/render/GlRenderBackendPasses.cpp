@@ -1,7 +1,6 @@
 #include "engine/render/GlRenderBackend.h"
 
 #include "engine/render/GlCheck.h"
-
 #include "engine/render/MeshDetail.h"
 
 #include <algorithm>
@@ -17,8 +16,13 @@ namespace engine
 namespace
 {
 constexpr GLuint kInstanceFirstLocation = 4;
+constexpr GLuint kInstanceVec4Count = 6;
 // Pulls blob shadows towards the camera in depth so they never fight with the floor they lie on.
 constexpr float kShadowPolygonOffset = -2.0f;
+// Sort keys: bit 63 blended, 60..62 mesh kind, 56..59 detail level, 24..55 texture, 0..23 depth. Draws whose
+// keys agree above the depth bits are one instanced run.
+constexpr int kDepthBits = 24;
+constexpr std::uint64_t kDepthMask = (std::uint64_t{1} << kDepthBits) - 1;
 
 /// Points the UI shader's attributes at the vertex buffer bound to GL_ARRAY_BUFFER.
 void PointUiAttributes()
@@ -40,12 +44,28 @@ bool IsTransparent(const MeshDraw& draw)
     return draw.instance.colour.w < 0.999f;
 }
 
-/// Opaque before blended, then by mesh, level and texture, so each run of equal keys is one instanced draw.
-std::uint64_t SortKey(const MeshDraw& draw, int level)
+/// Depth of an instance's origin as a fixed-point fraction of the clip range, 0 nearest.
+std::uint64_t QuantisedDepth(const MeshInstance& instance, const glm::mat4& viewProjection)
 {
-    return (static_cast<std::uint64_t>(IsTransparent(draw)) << 63) |
-           (static_cast<std::uint64_t>(draw.kind) << 52) | (static_cast<std::uint64_t>(level) << 44) |
-           static_cast<std::uint64_t>(draw.texture);
+    const glm::vec4 clip = viewProjection * instance.model[3];
+    const float ndc = clip.w > 1e-4f ? std::clamp(clip.z / clip.w, -1.0f, 1.0f) : -1.0f;
+    return static_cast<std::uint64_t>((ndc * 0.5f + 0.5f) * static_cast<float>(kDepthMask));
+}
+
+/// Opaque before blended; then by mesh, level and texture so each run is one instanced draw. Within a run
+/// opaque instances go front to back (hidden fragments fail the depth test before they are shaded);
+/// blended ones keep the order they were drawn in.
+std::uint64_t SortKey(const MeshDraw& draw, int level, const glm::mat4& viewProjection)
+{
+    const bool isTransparent = IsTransparent(draw);
+    return (static_cast<std::uint64_t>(isTransparent) << 63) | (static_cast<std::uint64_t>(draw.kind) << 60) |
+           (static_cast<std::uint64_t>(level) << 56) | (static_cast<std::uint64_t>(draw.texture) << kDepthBits) |
+           (isTransparent ? 0 : QuantisedDepth(draw.instance, viewProjection));
+}
+
+bool SameRun(std::uint64_t a, std::uint64_t b)
+{
+    return (a >> kDepthBits) == (b >> kDepthBits);
 }
 } // namespace
 
@@ -62,65 +82,92 @@ void GlRenderBackend::Submit(const FrameDrawList& frame)
     CheckGl("frame");
 }
 
-void GlRenderBackend::DrawScene(const FrameDrawList& frame)
+GlRenderBackend::SceneView GlRenderBackend::BeginScene(const FrameDrawList& frame)
 {
+    SceneView view;
     const float scale = std::clamp(frame.effects.renderScale, 0.25f, 1.0f);
     // A multisampled target resolves with a same-size blit, so it is only used at full scale.
     const int samples = scale >= 1.0f ? std::min(frame.effects.msaaSamples, maxSamples) : 0;
-    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * scale)));
-    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * scale)));
-    bool isOffscreen = (scale < 1.0f || samples > 1) && !hasSceneTargetFailed;
-    if (isOffscreen && !EnsureSceneTarget(sceneWidth, sceneHeight, samples > 1 ? samples : 0))
-    {
-        hasSceneTargetFailed = true;
-        isOffscreen = false;
-    }
-    if (isOffscreen)
+    view.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * scale)));
+    view.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * scale)));
+    // The scene goes through the offscreen target even at full scale: on software GL drawing into our own
+    // target and copying it once is far cheaper than depth-testing in the window's buffers (the arena bench
+    // runs ~8 ms faster per frame), and on a GPU it costs one full-screen copy.
+    view.isOffscreen =
+        !hasSceneTargetFailed && EnsureSceneTarget(view.width, view.height, samples > 1 ? samples : 0);
+    if (view.isOffscreen)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
-        glViewport(0, 0, sceneWidth, sceneHeight);
     }
     else
     {
-        glViewport(0, 0, frame.width, frame.height);
+        hasSceneTargetFailed = true;
+        view.width = frame.width;
+        view.height = frame.height;
     }
+    glViewport(0, 0, view.width, view.height);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColour.x, frame.clearColour.y, frame.clearColour.z, frame.clearColour.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    view.viewProjection = frame.projection * frame.view;
+    view.cameraPosition = glm::vec3(glm::inverse(frame.view)[3]);
+    return view;
+}
 
+void GlRenderBackend::DrawScene(const FrameDrawList& frame)
+{
+    const SceneView view = BeginScene(frame);
     // Meshes are wound counter-clockwise in a right-handed frame; a view that mirrors (our cameras look
     // down their local +Z with +X to the right) turns that clockwise on screen.
-    const glm::mat3 view3(frame.view);
-    glFrontFace(glm::determinant(view3) < 0.0f ? GL_CW : GL_CCW);
+    glFrontFace(glm::determinant(glm::mat3(frame.view)) < 0.0f ? GL_CW : GL_CCW);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
 
-    const glm::mat4 viewProjection = frame.projection * frame.view;
-    const glm::mat4 cameraWorld = glm::inverse(frame.view);
-    const glm::vec3 cameraPosition(cameraWorld[3]);
+    UploadInstances(frame, view);
+    DrawMeshRuns(frame, view, false);
+    DrawOutlines(frame, view);
 
-    // One instance buffer for the frame: sorted meshes, then outlines by level, then blob shadows.
-    const float targetHeight = static_cast<float>(isOffscreen ? sceneHeight : frame.height);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawShadows(frame, view);
+    DrawMeshRuns(frame, view, true);
+    DrawParticles(frame);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    CheckGlDebug("scene pass");
+    PresentScene(frame, view);
+}
+
+void GlRenderBackend::UploadInstances(const FrameDrawList& frame, const SceneView& view)
+{
+    // One instance stream for the frame: sorted meshes, then outlines by level, then blob shadows.
+    const float targetHeight = static_cast<float>(view.height);
     drawOrder.resize(frame.meshes.size());
     for (std::size_t i = 0; i < frame.meshes.size(); ++i)
     {
         const MeshDraw& draw = frame.meshes[i];
-        const int level = MeshDetail::LevelFor(draw.kind, draw.instance, viewProjection, targetHeight);
-        drawOrder[i] = {SortKey(draw, level), static_cast<int>(i), level};
+        const int level = MeshDetail::LevelFor(draw.kind, draw.instance, view.viewProjection, targetHeight);
+        drawOrder[i] = {SortKey(draw, level, view.viewProjection), static_cast<int>(i), level};
+    }
+    outlineOrder.resize(frame.outlines.size());
+    for (std::size_t i = 0; i < frame.outlines.size(); ++i)
+    {
+        const MeshInstance& outline = frame.outlines[i];
+        const int level = MeshDetail::LevelFor(MeshKind::Capsule, outline, view.viewProjection, targetHeight);
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(level) << 56) | QuantisedDepth(outline, view.viewProjection);
+        outlineOrder[i] = {key, static_cast<int>(i), level};
     }
     const auto byKey = [](const SortedDraw& a, const SortedDraw& b)
     { return a.key != b.key ? a.key < b.key : a.index < b.index; };
     std::sort(drawOrder.begin(), drawOrder.end(), byKey);
-    outlineOrder.resize(frame.outlines.size());
-    for (std::size_t i = 0; i < frame.outlines.size(); ++i)
-    {
-        const int level = MeshDetail::LevelFor(MeshKind::Capsule, frame.outlines[i], viewProjection, targetHeight);
-        outlineOrder[i] = {static_cast<std::uint64_t>(level), static_cast<int>(i), level};
-    }
     std::sort(outlineOrder.begin(), outlineOrder.end(), byKey);
+
     instanceScratch.clear();
     for (const SortedDraw& d : drawOrder)
     {
@@ -135,101 +182,120 @@ void GlRenderBackend::DrawScene(const FrameDrawList& frame)
     {
         instanceStream.Upload(GL_ARRAY_BUFFER, instanceScratch.size() * sizeof(MeshInstance), instanceScratch.data());
     }
+}
 
-    meshProgram->Use();
-    glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 lightDirection =
-        glm::length(frame.light.direction) > 0.0f ? glm::normalize(frame.light.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(meshUniforms.lightDirection, 1, glm::value_ptr(lightDirection));
-    glUniform3fv(meshUniforms.lightColour, 1, glm::value_ptr(frame.light.colour));
-    glUniform3fv(meshUniforms.ambient, 1, glm::value_ptr(frame.light.ambient));
-    glUniform3fv(meshUniforms.fogColour, 1, glm::value_ptr(frame.light.fogColour));
-    glUniform2f(meshUniforms.fogRange, frame.light.fogStart, frame.light.fogEnd);
-    glUniform3fv(meshUniforms.cameraPosition, 1, glm::value_ptr(cameraPosition));
-    glUniform1f(meshUniforms.rimStrength, frame.effects.rimStrength);
-    glUniform1i(meshUniforms.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
+void GlRenderBackend::UseMeshProgram(const MeshProgram& mesh, const FrameDrawList& frame, const SceneView& view) const
+{
+    mesh.program->Use();
+    const MeshUniforms& u = mesh.uniforms;
+    const glm::vec3 toLight =
+        glm::length(frame.light.direction) > 0.0f ? -glm::normalize(frame.light.direction) : glm::vec3(0, 1, 0);
+    const float fogSpan = std::max(frame.light.fogEnd - frame.light.fogStart, 0.001f);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(u.lightColour, 1, glm::value_ptr(frame.light.colour));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(frame.light.ambient));
+    glUniform3fv(u.fogColour, 1, glm::value_ptr(frame.light.fogColour));
+    glUniform2f(u.fogRange, frame.light.fogStart, 1.0f / fogSpan);
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(view.cameraPosition));
+    glUniform1f(u.rimStrength, frame.effects.rimStrength);
+    glUniform1i(u.texture, 0);
+}
 
+void GlRenderBackend::DrawMeshRuns(const FrameDrawList& frame, const SceneView& view, bool isTransparentPass)
+{
+    const std::size_t rim = frame.effects.rimStrength > 0.0f ? 1 : 0;
+    const MeshProgram* bound = nullptr;
+    const std::size_t count = drawOrder.size();
+    std::size_t runStart = 0;
+    while (runStart < count)
+    {
+        const SortedDraw& head = drawOrder[runStart];
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < count && SameRun(drawOrder[runEnd].key, head.key))
+        {
+            ++runEnd;
+        }
+        const MeshDraw& first = frame.meshes[static_cast<std::size_t>(head.index)];
+        if (IsTransparent(first) == isTransparentPass)
+        {
+            const MeshProgram& program = meshPrograms[first.texture != kNoTexture ? 1 : 0][rim];
+            if (bound != &program)
+            {
+                UseMeshProgram(program, frame, view);
+                bound = &program;
+            }
+            glBindTexture(GL_TEXTURE_2D, TextureHandle(first.texture));
+            DrawMeshInstances(first.kind, head.level, static_cast<int>(runStart), static_cast<int>(runEnd - runStart));
+        }
+        runStart = runEnd;
+    }
+}
+
+void GlRenderBackend::DrawOutlines(const FrameDrawList& frame, const SceneView& view)
+{
+    if (outlineOrder.empty())
+    {
+        return;
+    }
+    // The hull is drawn inside out: only its far side shows, as a dark rim around the limb in front of it.
+    UseMeshProgram(meshPrograms[0][0], frame, view);
+    glCullFace(GL_FRONT);
     const int meshCount = static_cast<int>(frame.meshes.size());
-    auto drawMeshRuns = [&](bool isTransparentPass)
+    const std::size_t count = outlineOrder.size();
+    std::size_t runStart = 0;
+    while (runStart < count)
     {
-        int runStart = 0;
-        while (runStart < meshCount)
+        const int level = outlineOrder[runStart].level;
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < count && outlineOrder[runEnd].level == level)
         {
-            const SortedDraw& head = drawOrder[static_cast<std::size_t>(runStart)];
-            int runEnd = runStart + 1;
-            while (runEnd < meshCount && drawOrder[static_cast<std::size_t>(runEnd)].key == head.key)
-            {
-                ++runEnd;
-            }
-            const MeshDraw& first = frame.meshes[static_cast<std::size_t>(head.index)];
-            if (IsTransparent(first) == isTransparentPass)
-            {
-                glUniform1i(meshUniforms.isTextured, first.texture != kNoTexture ? 1 : 0);
-                glBindTexture(GL_TEXTURE_2D, TextureHandle(first.texture));
-                DrawMeshInstances(first.kind, head.level, runStart, runEnd - runStart);
-            }
-            runStart = runEnd;
+            ++runEnd;
         }
-    };
-    drawMeshRuns(false);
-
-    glUniform1i(meshUniforms.isTextured, 0);
-    if (!outlineOrder.empty())
-    {
-        glCullFace(GL_FRONT);
-        const int outlineCount = static_cast<int>(outlineOrder.size());
-        int runStart = 0;
-        while (runStart < outlineCount)
-        {
-            const int level = outlineOrder[static_cast<std::size_t>(runStart)].level;
-            int runEnd = runStart + 1;
-            while (runEnd < outlineCount && outlineOrder[static_cast<std::size_t>(runEnd)].level == level)
-            {
-                ++runEnd;
-            }
-            DrawMeshInstances(MeshKind::Capsule, level, meshCount + runStart, runEnd - runStart);
-            runStart = runEnd;
-        }
-        glCullFace(GL_BACK);
+        DrawMeshInstances(MeshKind::Capsule, level, meshCount + static_cast<int>(runStart),
+                          static_cast<int>(runEnd - runStart));
+        runStart = runEnd;
     }
+    glCullFace(GL_BACK);
+}
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    if (!frame.shadows.empty())
+void GlRenderBackend::DrawShadows(const FrameDrawList& frame, const SceneView& view)
+{
+    if (frame.shadows.empty())
     {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(kShadowPolygonOffset, kShadowPolygonOffset);
-        DrawMeshInstances(MeshKind::Plane, 0, meshCount + static_cast<int>(frame.outlines.size()),
-                          static_cast<int>(frame.shadows.size()));
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        return;
     }
-    drawMeshRuns(true);
-    DrawParticles(frame);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    CheckGlDebug("scene pass");
+    UseMeshProgram(shadowProgram, frame, view);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowPolygonOffset, kShadowPolygonOffset);
+    DrawMeshInstances(MeshKind::Plane, 0, static_cast<int>(frame.meshes.size() + frame.outlines.size()),
+                      static_cast<int>(frame.shadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-    if (isOffscreen)
+void GlRenderBackend::PresentScene(const FrameDrawList& frame, const SceneView& view)
+{
+    if (!view.isOffscreen)
     {
-        GLuint source = sceneTarget.framebuffer;
-        if (sceneTarget.samples > 1)
-        {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget.resolveFramebuffer);
-            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
-            source = sceneTarget.resolveFramebuffer;
-        }
+        return;
+    }
+    GLuint source = sceneTarget.framebuffer;
+    if (sceneTarget.samples > 1)
+    {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(defaultFramebuffer));
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(defaultFramebuffer));
-        glViewport(0, 0, frame.width, frame.height);
-        CheckGlDebug("scene resolve");
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget.resolveFramebuffer);
+        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        source = sceneTarget.resolveFramebuffer;
     }
+    const bool isScaled = view.width != frame.width || view.height != frame.height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(defaultFramebuffer));
+    glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      isScaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(defaultFramebuffer));
+    glViewport(0, 0, frame.width, frame.height);
+    CheckGlDebug("scene resolve");
 }
 
 void GlRenderBackend::DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count)
@@ -244,7 +310,7 @@ void GlRenderBackend::DrawMeshInstances(MeshKind kind, int level, int firstInsta
     // GLES 3.0 has no base instance, so the instance attributes are re-pointed at the run's first record.
     glBindBuffer(GL_ARRAY_BUFFER, instanceStream.Current());
     const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(MeshInstance);
-    for (GLuint i = 0; i < 6; ++i)
+    for (GLuint i = 0; i < kInstanceVec4Count; ++i)
     {
         glVertexAttribPointer(kInstanceFirstLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                               reinterpret_cast<const void*>(base + i * 4 * sizeof(float)));
@@ -300,6 +366,9 @@ void GlRenderBackend::DrawUi(const FrameDrawList& frame)
     uiProgram->Use();
     glUniform2f(uiScreenSize, static_cast<float>(frame.width), static_cast<float>(frame.height));
     glUniform1i(uiTexture, 0);
+    glUniform1i(uiGlyphs, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture != 0 ? atlasTexture : whiteTexture);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     uiStream.Upload(GL_ARRAY_BUFFER, frame.uiVertices.size() * sizeof(UIVertex), frame.uiVertices.data());

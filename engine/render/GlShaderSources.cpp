@@ -1,5 +1,7 @@
 #include "engine/render/GlShaderSources.h"
 
+#include <string_view>
+
 namespace engine
 {
 
@@ -39,9 +41,10 @@ void main()
 }
 )";
 
-// Half-Lambert squared keeps the side away from the sun readable instead of black; the rim term (high
-// quality only, weighted per instance so flat ground seen edge-on does not wash out) lifts fighters'
-// silhouettes against the floor.
+// Half-Lambert squared keeps the side away from the sun readable instead of black; the rim term (built in
+// only for the high quality level, weighted per instance so flat ground seen edge-on does not wash out) lifts
+// fighters' silhouettes against the floor. TEXTURED and RIM are defined to 0 or 1 when the program is built:
+// a software rasteriser runs both sides of a branch, so features a draw does not use are compiled out.
 const char* const GlShaderSources::kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
@@ -50,7 +53,7 @@ in vec2 vUv;
 in vec4 vColour;
 flat in int vShading;
 in float vRim;
-uniform vec3 uLightDirection;
+uniform vec3 uToLight;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
@@ -58,38 +61,46 @@ uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 uniform float uRimStrength;
 uniform sampler2D uTexture;
-uniform int uIsTextured;
 out vec4 fragColour;
 void main()
 {
     vec4 base = vColour;
-    if (uIsTextured == 1)
-    {
-        base *= texture(uTexture, vUv);
-    }
-    float distanceToEye = length(uCameraPosition - vWorld);
-    float fog = clamp((distanceToEye - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    if (vShading == 2)
-    {
-        float d = length(vUv * 2.0 - 1.0);
-        float alpha = base.a * (1.0 - smoothstep(0.25, 1.0, d)) * (1.0 - fog);
-        fragColour = vec4(base.rgb, alpha);
-        return;
-    }
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+    vec3 toEye = uCameraPosition - vWorld;
+    float distanceToEye = length(toEye);
+    float fog = clamp((distanceToEye - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     vec3 colour = base.rgb;
     if (vShading == 0)
     {
         vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing)
-        {
-            n = -n;
-        }
-        float wrap = dot(n, -normalize(uLightDirection)) * 0.5 + 0.5;
-        vec3 toEye = (uCameraPosition - vWorld) / max(distanceToEye, 0.0001);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRimStrength * vRim;
-        colour = base.rgb * (uAmbient + uLightColour * (wrap * wrap)) + uLightColour * rim;
+        n = gl_FrontFacing ? n : -n;
+        float wrap = dot(n, uToLight) * 0.5 + 0.5;
+        colour = base.rgb * (uAmbient + uLightColour * (wrap * wrap));
+#if RIM
+        float facing = max(dot(n, toEye / max(distanceToEye, 0.0001)), 0.0);
+        colour += uLightColour * (pow(1.0 - facing, 3.0) * uRimStrength * vRim);
+#endif
     }
     fragColour = vec4(mix(colour, uFogColour, fog), base.a);
+}
+)";
+
+// A soft dark disc, alpha falling off from the centre of the quad and fading out with the fog.
+const char* const GlShaderSources::kShadowFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColour;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
+out vec4 fragColour;
+void main()
+{
+    float fog = clamp((length(uCameraPosition - vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float d = length(vUv * 2.0 - 1.0);
+    fragColour = vec4(vColour.rgb, vColour.a * (1.0 - smoothstep(0.25, 1.0, d)) * (1.0 - fog));
 }
 )";
 
@@ -144,6 +155,7 @@ void main()
 }
 )";
 
+// Sprites sample uTexture and glyphs the text atlas on its own unit, so text never splits a batch.
 // Radial fill: the angle of the fragment around the rect's centre, measured clockwise from 12 o'clock
 // (screen Y points down), relative to the origin angle and in the fill direction.
 const char* const GlShaderSources::kUiFragment = R"(#version 300 es
@@ -153,6 +165,7 @@ in vec2 vLocal;
 in vec4 vColour;
 flat in vec4 vParams;
 uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;
 out vec4 fragColour;
 void main()
 {
@@ -165,7 +178,7 @@ void main()
     }
     else if (mode == 2)
     {
-        colour.a *= texture(uTexture, vUv).r;
+        colour.a *= texture(uGlyphs, vUv).r;
     }
     if (vParams.y < 1.0)
     {
@@ -180,5 +193,17 @@ void main()
     fragColour = colour;
 }
 )";
+
+std::string GlShaderSources::WithDefines(const char* source, const std::string& defines)
+{
+    // Defines must follow the #version line, which has to stay first.
+    const std::string_view text(source);
+    const std::size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string_view::npos)
+    {
+        return std::string(text) + "\n" + defines;
+    }
+    return std::string(text.substr(0, lineEnd + 1)) + defines + std::string(text.substr(lineEnd + 1));
+}
 
 } // namespace engine

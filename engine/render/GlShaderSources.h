@@ -1,5 +1,8 @@
 #pragma once
-// The GLSL ES 3.00 sources of the backend's three programs: lit meshes, billboard particles and the UI pass.
+// The GLSL ES 3.00 sources of the backend's programs: lit meshes (built in variants by defines), blob shadows,
+// billboard particles and the UI pass.
+
+#include <string>
 
 namespace engine
 {
@@ -7,11 +10,17 @@ namespace engine
 struct GlShaderSources
 {
     static const char* const kMeshVertex;
+    /// Needs TEXTURED and RIM defined to 0 or 1 (see WithDefines).
     static const char* const kMeshFragment;
+    /// Pairs with kMeshVertex.
+    static const char* const kShadowFragment;
     static const char* const kParticleVertex;
     static const char* const kParticleFragment;
     static const char* const kUiVertex;
     static const char* const kUiFragment;
+
+    /// `source` with `defines` (whole lines, e.g. "#define RIM 1\n") inserted after its #version line.
+    [[nodiscard]] static std::string WithDefines(const char* source, const std::string& defines);
 };
 
 } // namespace engine

@@ -11,8 +11,6 @@ namespace engine
 /// A texture made by Renderer::CreateTexture; 0 means "no texture".
 using TextureId = std::uint32_t;
 inline constexpr TextureId kNoTexture = 0;
-/// Reserved id the draw lists use for the glyph atlas of the text pass.
-inline constexpr TextureId kTextAtlasTexture = 0xFFFFFFFFu;
 
 /// The procedural meshes, each centred on its local origin, Y up:
 /// Box 1x1x1, Capsule radius 0.5 and height 2 (Y axis), Sphere radius 0.5, Cylinder radius 0.5 and height 2,

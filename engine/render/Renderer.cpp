@@ -212,7 +212,8 @@ void Renderer::AppendUIQuad(const UIRect& rect, const UIRect& uv, const glm::vec
     {
         frame.uiVertices.push_back(corners[i]);
     }
-    // Untextured quads ignore the bound texture, so they join whatever batch is open.
+    // Untextured quads and glyphs (the atlas has a texture unit of its own) ignore the bound texture, so they
+    // join whatever batch is open.
     if (!frame.uiBatches.empty())
     {
         UIBatch& last = frame.uiBatches.back();
@@ -287,7 +288,7 @@ void Renderer::DrawUIText(std::string_view utf8, const UIRect& box, float pixelS
         {
             AppendUIQuad({g.min.x, g.min.y, g.max.x - g.min.x, g.max.y - g.min.y},
                          {g.uvMin.x, g.uvMin.y, g.uvMax.x - g.uvMin.x, g.uvMax.y - g.uvMin.y}, colour,
-                         {2.0f, 1.0f, 0.0f, 1.0f}, kTextAtlasTexture);
+                         {2.0f, 1.0f, 0.0f, 1.0f}, kNoTexture);
         }
     }
 }

@@ -17,8 +17,8 @@ void UIHUDHealthBar::OnEnable()
     if (!isSubscribed)
     {
         // Bound to this component, so a bar destroyed with its screen is never called afterwards.
-        subscription = HealthSystem::onHealthChange.Subscribe(
-            *this, [this](float fraction, engine::GameObject* unit) { UpdateHealth(fraction, unit); });
+        subscription = HealthSystem::onHealthChange.Subscribe(*this, [this](float fraction, engine::GameObject* unit)
+                                                              { UpdateHealth(fraction, unit); });
         isSubscribed = true;
     }
 }

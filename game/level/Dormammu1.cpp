@@ -29,9 +29,7 @@ void Dormammu1::OnCollisionEnter(const engine::Collision& collision)
     engine::Destroy(other);
 }
 
-void Dormammu1::Reflect(engine::TypeBuilder<Dormammu1>&)
-{
-}
+void Dormammu1::Reflect(engine::TypeBuilder<Dormammu1>&) {}
 
 INK_REGISTER_COMPONENT(Dormammu1)
 

@@ -68,7 +68,10 @@ struct HealthBarTest : enemytest::EnemyArena
                      });
     }
 
-    static game::HealthSystem& Health(const engine::Component* unit) { return *unit->GetComponent<game::HealthSystem>(); }
+    static game::HealthSystem& Health(const engine::Component* unit)
+    {
+        return *unit->GetComponent<game::HealthSystem>();
+    }
     static float Fraction(const game::HealthSystem& h)
     {
         return static_cast<float>(h.CurrentHp) / static_cast<float>(h.MaxHp);

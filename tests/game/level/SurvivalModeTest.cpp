@@ -2,6 +2,7 @@
 // the frame after the last of the one before has died; every kill is counted on the HUD and pays 5 cash at
 // once. Driven headless on the shipped level controller, level screens, enemies and survival spawner.
 
+#include "game/level/SurvivalMode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -11,7 +12,6 @@
 #include "game/ClassWideState.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/fighters/HealthSystem.h"
-#include "game/level/SurvivalMode.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <gtest/gtest.h>

@@ -177,9 +177,8 @@ struct EnemyShootTest : EnemyArena
     [[nodiscard]] int FlashesShown() const
     {
         int shown = 0;
-        engine->ForEachObject(
-            [&](engine::GameObject& go)
-            { shown += &go != flash && go.name == "Flash" && !go.IsDestroyPending() ? 1 : 0; });
+        engine->ForEachObject([&](engine::GameObject& go)
+                              { shown += &go != flash && go.name == "Flash" && !go.IsDestroyPending() ? 1 : 0; });
         return shown;
     }
     [[nodiscard]] int Shots() const { return static_cast<int>(std::lround((100.0f - opponent->value()) / 0.2f)); }
