@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine
 {
 namespace
@@ -16,6 +20,20 @@ bool Fail(std::string* error, const std::string& message)
         *error = message;
     }
     return false;
+}
+
+/// A software GL driver allocates its binning memory and frees it again every frame. glibc's default is to
+/// hand freed memory at the top of the heap straight back to the system, so every frame then pays for
+/// fresh zeroed pages (about 10 ms a frame at 1280x720 in the arena bench). Keeping freed memory around
+/// costs at most the thresholds below in idle heap.
+void KeepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    constexpr int kTrimThresholdBytes = 128 << 20;
+    constexpr int kMmapThresholdBytes = 32 << 20; // the largest glibc accepts on 64-bit systems
+    mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+    mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+#endif
 }
 } // namespace
 
@@ -67,6 +85,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowSettings& settings, std::
         return nullptr;
     }
     result->SetVsync(settings.hasVsync);
+    KeepFreedMemoryForReuse();
     Log::Info("render", "GL context: " + result->RendererName());
     return result;
 }

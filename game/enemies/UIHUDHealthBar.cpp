@@ -40,7 +40,7 @@ void UIHUDHealthBar::Start()
     }
     else
     {
-        // Starts hidden: the starting health every unit reports at its first frame is no hit.
+        // Starts hidden until an enemy's health changes.
         Invoke("HideBar", engine::Time::deltaTime());
     }
 }
