@@ -21,6 +21,11 @@ engine::Routine CamSlowMotionDelay::SlowMotionRoutine(float duration)
     {
         co_await engine::NextFrame();
     }
+    // Only undo our own slow motion: a pause (0) or a result screen (1e-7) taken meanwhile must stay.
+    if (engine::Time::timeScale() != slowMotionTimeScale)
+    {
+        co_return;
+    }
     const auto settings = GameSettings::Load();
     engine::Time::SetTimeScale(settings != nullptr ? settings->timeScale : 1.0f);
 }

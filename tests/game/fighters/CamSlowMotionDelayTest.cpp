@@ -65,14 +65,19 @@ TEST_F(CamSlowMotionDelayTest, ANewSlowMotionReplacesTheRunningOne)
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
 }
 
-TEST_F(CamSlowMotionDelayTest, TheEndRestoresTheConfiguredScaleWhateverChangedItMeanwhile)
+TEST_F(CamSlowMotionDelayTest, TheEndLeavesAScaleThatSomethingElseSetMeanwhile)
 {
-    UseContent(INK_FIXTURE_DIR "/fighters/SlowSettings");
-    slowMotion->StartSlowMotionDelay(0.2f);
-    StepFor(0.1);
-    engine::Time::SetTimeScale(0.0f); // a pause: the real-time wait goes on
-    StepFor(0.15);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    // A pause (0) or a result screen (1e-7) taken during the slow motion must survive its end.
+    for (const float other : {0.0f, 1e-7f})
+    {
+        SCOPED_TRACE(other);
+        UseContent(INK_FIXTURE_DIR "/fighters/SlowSettings");
+        slowMotion->StartSlowMotionDelay(0.2f);
+        StepFor(0.1);
+        engine::Time::SetTimeScale(other); // the real-time wait goes on
+        StepFor(0.15);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), other);
+    }
 }
 
 } // namespace
