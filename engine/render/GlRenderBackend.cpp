@@ -46,39 +46,49 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string* error)
     return backend;
 }
 
-bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const std::string& fragmentSource,
-                                       std::string* error)
+bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource,
+                                       bool isTextured, bool hasRim, std::string* error)
 {
-    target.program = GlShaderProgram::Create(name, GlShaderSources::kMeshVertex, fragmentSource.c_str(), error);
+    const std::string defines = std::string("#define TEXTURED ") + (isTextured ? "1" : "0") + "\n#define RIM " +
+                                (hasRim ? "1" : "0") + "\n";
+    const std::string vertex = GlShaderSources::WithDefines(GlShaderSources::kMeshVertex, defines);
+    const std::string fragment = GlShaderSources::WithDefines(fragmentSource, defines);
+    target.program = GlShaderProgram::Create(name, vertex.c_str(), fragment.c_str(), error);
     if (!target.program)
     {
         return false;
     }
     const GlShaderProgram& p = *target.program;
-    target.uniforms = {p.Uniform("uViewProjection"), p.Uniform("uToLight"),       p.Uniform("uLightColour"),
-                       p.Uniform("uAmbient"),        p.Uniform("uFogColour"),     p.Uniform("uFogRange"),
-                       p.Uniform("uCameraPosition"), p.Uniform("uRimStrength"),   p.Uniform("uTexture")};
+    MeshUniforms& u = target.uniforms;
+    u.viewProjection = p.Uniform("uViewProjection");
+    u.depthRow = p.Uniform("uDepthRow");
+    u.fogRay = p.Uniform("uFogRay");
+    u.toLight = p.Uniform("uToLight");
+    u.lightColour = p.Uniform("uLightColour");
+    u.ambient = p.Uniform("uAmbient");
+    u.fogColour = p.Uniform("uFogColour");
+    u.fogRange = p.Uniform("uFogRange");
+    u.cameraPosition = p.Uniform("uCameraPosition");
+    u.rimStrength = p.Uniform("uRimStrength");
+    u.texture = p.Uniform("uTexture");
     return true;
 }
 
 bool GlRenderBackend::Init(std::string* error)
 {
     CheckGl("before renderer start-up");
-    for (int textured = 0; textured < 2; ++textured)
+    for (const bool isTextured : {false, true})
     {
-        for (int rim = 0; rim < 2; ++rim)
+        for (const bool hasRim : {false, true})
         {
-            const std::string defines = "#define TEXTURED " + std::to_string(textured) + "\n#define RIM " +
-                                        std::to_string(rim) + "\n";
-            if (!BuildMeshProgram(meshPrograms[static_cast<std::size_t>(textured)][static_cast<std::size_t>(rim)],
-                                  "mesh", GlShaderSources::WithDefines(GlShaderSources::kMeshFragment, defines),
-                                  error))
+            MeshProgram& program = meshPrograms[isTextured ? 1 : 0][hasRim ? 1 : 0];
+            if (!BuildMeshProgram(program, "mesh", GlShaderSources::kMeshFragment, isTextured, hasRim, error))
             {
                 return false;
             }
         }
     }
-    if (!BuildMeshProgram(shadowProgram, "shadow", GlShaderSources::kShadowFragment, error))
+    if (!BuildMeshProgram(shadowProgram, "shadow", GlShaderSources::kShadowFragment, true, false, error))
     {
         return false;
     }

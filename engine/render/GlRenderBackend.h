@@ -60,6 +60,8 @@ private:
     struct MeshUniforms
     {
         int viewProjection = -1;
+        int depthRow = -1;
+        int fogRay = -1;
         int toLight = -1;
         int lightColour = -1;
         int ambient = -1;
@@ -78,6 +80,8 @@ private:
     struct SceneView
     {
         glm::mat4 viewProjection{1.0f};
+        glm::vec4 depthRow{0.0f}; ///< dot with a world point gives its depth in front of the camera
+        glm::vec4 fogRay{0.0f};   ///< window position to view-ray slope (see the mesh fragment shader)
         glm::vec3 cameraPosition{0.0f};
         int width = 0;
         int height = 0;
@@ -93,8 +97,9 @@ private:
 
     GlRenderBackend() = default;
     bool Init(std::string* error);
-    bool BuildMeshProgram(MeshProgram& target, const char* name, const std::string& fragmentSource,
-                          std::string* error);
+    /// Builds the mesh vertex shader and `fragmentSource` with TEXTURED and RIM set as given.
+    bool BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource, bool isTextured,
+                          bool hasRim, std::string* error);
     void UploadMeshes();
     void ReleaseSceneTarget();
     bool EnsureSceneTarget(int width, int height, int samples);

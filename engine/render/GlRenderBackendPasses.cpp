@@ -90,18 +90,18 @@ GlRenderBackend::SceneView GlRenderBackend::BeginScene(const FrameDrawList& fram
     const int samples = scale >= 1.0f ? std::min(frame.effects.msaaSamples, maxSamples) : 0;
     view.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * scale)));
     view.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * scale)));
-    // The scene goes through the offscreen target even at full scale: on software GL drawing into our own
-    // target and copying it once is far cheaper than depth-testing in the window's buffers (the arena bench
-    // runs ~8 ms faster per frame), and on a GPU it costs one full-screen copy.
-    view.isOffscreen =
-        !hasSceneTargetFailed && EnsureSceneTarget(view.width, view.height, samples > 1 ? samples : 0);
+    // Full-scale single-sampled frames draw straight into the window; a GPU would pay a full-screen copy for
+    // the offscreen target (on software GL the two cost about the same).
+    const bool wantsTarget = (scale < 1.0f || samples > 1) && !hasSceneTargetFailed;
+    view.isOffscreen = wantsTarget && EnsureSceneTarget(view.width, view.height, samples > 1 ? samples : 0);
     if (view.isOffscreen)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
     }
     else
     {
-        hasSceneTargetFailed = true;
+        // Stop retrying an offscreen target the driver refused; the scene is drawn at full scale instead.
+        hasSceneTargetFailed = hasSceneTargetFailed || wantsTarget;
         view.width = frame.width;
         view.height = frame.height;
     }
@@ -111,6 +111,18 @@ GlRenderBackend::SceneView GlRenderBackend::BeginScene(const FrameDrawList& fram
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     view.viewProjection = frame.projection * frame.view;
     view.cameraPosition = glm::vec3(glm::inverse(frame.view)[3]);
+    // GL views look down -Z, so the depth in front of the camera is minus the view-space z.
+    view.depthRow = -glm::vec4(frame.view[0][2], frame.view[1][2], frame.view[2][2], frame.view[3][2]);
+    const bool isPerspective = frame.projection[3][3] == 0.0f && frame.projection[0][0] != 0.0f &&
+                               frame.projection[1][1] != 0.0f;
+    if (isPerspective)
+    {
+        // The view ray through a window position has slope ndc / projection scale on each axis.
+        const float slopeX = 1.0f / frame.projection[0][0];
+        const float slopeY = 1.0f / frame.projection[1][1];
+        view.fogRay = {2.0f * slopeX / static_cast<float>(view.width), 2.0f * slopeY / static_cast<float>(view.height),
+                       -slopeX, -slopeY};
+    }
     return view;
 }
 
@@ -192,6 +204,8 @@ void GlRenderBackend::UseMeshProgram(const MeshProgram& mesh, const FrameDrawLis
         glm::length(frame.light.direction) > 0.0f ? -glm::normalize(frame.light.direction) : glm::vec3(0, 1, 0);
     const float fogSpan = std::max(frame.light.fogEnd - frame.light.fogStart, 0.001f);
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform4fv(u.depthRow, 1, glm::value_ptr(view.depthRow));
+    glUniform4fv(u.fogRay, 1, glm::value_ptr(view.fogRay));
     glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
     glUniform3fv(u.lightColour, 1, glm::value_ptr(frame.light.colour));
     glUniform3fv(u.ambient, 1, glm::value_ptr(frame.light.ambient));

@@ -7,7 +7,9 @@ namespace engine
 
 // Instances carry their model matrix, colour and shape (radius scale, capsule half length, shading mode).
 // The capsule mesh stores unit directions and a hemisphere sign, so limbs of any length and radius come
-// out of one mesh with round, undistorted ends.
+// out of one mesh with round, undistorted ends. Per-instance values reach the fragment shader flat and only
+// what a variant reads is passed on: on a software rasteriser every interpolated value costs set-up work
+// on every triangle. TEXTURED and RIM are defined to 0 or 1 when a program is built.
 const char* const GlShaderSources::kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,47 +22,70 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColour;
 layout(location = 9) in vec4 iShape;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec4 uDepthRow;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColour;
+out float vDepth;
+flat out vec4 vColour;
 flat out int vShading;
-out float vRim;
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if RIM
+uniform vec3 uCameraPosition;
+out vec3 vToEye;
+flat out float vRim;
+#endif
 void main()
 {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec3 local = aPosition * iShape.x + vec3(0.0, aCapSign * iShape.y, 0.0);
     vec4 world = model * vec4(local, 1.0);
-    vWorld = world.xyz;
     vNormal = mat3(model) * aNormal;
-    vUv = aUv;
+    vDepth = dot(uDepthRow, world);
     vColour = iColour;
     vShading = int(iShape.z + 0.5);
+#if TEXTURED
+    vUv = aUv;
+#endif
+#if RIM
+    vToEye = uCameraPosition - world.xyz;
     vRim = iShape.w;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Half-Lambert squared keeps the side away from the sun readable instead of black; the rim term (built in
 // only for the high quality level, weighted per instance so flat ground seen edge-on does not wash out) lifts
-// fighters' silhouettes against the floor. TEXTURED and RIM are defined to 0 or 1 when the program is built:
-// a software rasteriser runs both sides of a branch, so features a draw does not use are compiled out.
+// fighters' silhouettes against the floor. Fog follows the distance to the eye, rebuilt from the depth along
+// the view axis and the slope of the fragment's view ray (uFogRay maps the window position to it; zero for
+// orthographic views).
 const char* const GlShaderSources::kMeshFragment = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
+uniform vec2 uFogRange;
+uniform vec4 uFogRay;
+float FogAmount(float depth)
+{
+    float distanceToEye = depth * length(vec3(gl_FragCoord.xy * uFogRay.xy + uFogRay.zw, 1.0));
+    return clamp((distanceToEye - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+}
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColour;
+in float vDepth;
+flat in vec4 vColour;
 flat in int vShading;
-in float vRim;
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#if RIM
+in vec3 vToEye;
+flat in float vRim;
+uniform float uRimStrength;
+#endif
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPosition;
-uniform float uRimStrength;
-uniform sampler2D uTexture;
 out vec4 fragColour;
 void main()
 {
@@ -68,9 +93,6 @@ void main()
 #if TEXTURED
     base *= texture(uTexture, vUv);
 #endif
-    vec3 toEye = uCameraPosition - vWorld;
-    float distanceToEye = length(toEye);
-    float fog = clamp((distanceToEye - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     vec3 colour = base.rgb;
     if (vShading == 0)
     {
@@ -79,28 +101,33 @@ void main()
         float wrap = dot(n, uToLight) * 0.5 + 0.5;
         colour = base.rgb * (uAmbient + uLightColour * (wrap * wrap));
 #if RIM
-        float facing = max(dot(n, toEye / max(distanceToEye, 0.0001)), 0.0);
+        float facing = max(dot(n, normalize(vToEye)), 0.0);
         colour += uLightColour * (pow(1.0 - facing, 3.0) * uRimStrength * vRim);
 #endif
     }
-    fragColour = vec4(mix(colour, uFogColour, fog), base.a);
+    fragColour = vec4(mix(colour, uFogColour, FogAmount(vDepth)), base.a);
 }
 )";
 
-// A soft dark disc, alpha falling off from the centre of the quad and fading out with the fog.
+// A soft dark disc, alpha falling off from the centre of the quad and fading out with the fog. Pairs with
+// the mesh vertex shader built with TEXTURED 1 (for the quad's coordinates) and RIM 0.
 const char* const GlShaderSources::kShadowFragment = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColour;
 uniform vec2 uFogRange;
-uniform vec3 uCameraPosition;
+uniform vec4 uFogRay;
+float FogAmount(float depth)
+{
+    float distanceToEye = depth * length(vec3(gl_FragCoord.xy * uFogRay.xy + uFogRay.zw, 1.0));
+    return clamp((distanceToEye - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+}
+in float vDepth;
+in vec2 vUv;
+flat in vec4 vColour;
 out vec4 fragColour;
 void main()
 {
-    float fog = clamp((length(uCameraPosition - vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     float d = length(vUv * 2.0 - 1.0);
-    fragColour = vec4(vColour.rgb, vColour.a * (1.0 - smoothstep(0.25, 1.0, d)) * (1.0 - fog));
+    fragColour = vec4(vColour.rgb, vColour.a * (1.0 - smoothstep(0.25, 1.0, d)) * (1.0 - FogAmount(vDepth)));
 }
 )";
 

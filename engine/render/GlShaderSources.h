@@ -9,10 +9,10 @@ namespace engine
 
 struct GlShaderSources
 {
+    /// The mesh sources need TEXTURED and RIM defined to 0 or 1 (see WithDefines), the same in both stages.
     static const char* const kMeshVertex;
-    /// Needs TEXTURED and RIM defined to 0 or 1 (see WithDefines).
     static const char* const kMeshFragment;
-    /// Pairs with kMeshVertex.
+    /// Pairs with kMeshVertex built with TEXTURED 1 and RIM 0.
     static const char* const kShadowFragment;
     static const char* const kParticleVertex;
     static const char* const kParticleFragment;
