@@ -332,8 +332,10 @@ int App::RunFrames(GlWindow& window)
         // A minimised window draws nothing and runs no frames: nobody can see or play it.
         if (!clock.IsMinimised())
         {
+            // The UI lays out for Screen and the renderer draws at Screen's size, so both follow the window's
+            // framebuffer as it is now (a resize, a rotation, going full screen).
             const glm::ivec2 size = window.DrawableSize();
-            render->SetScreenSize(size.x, size.y);
+            Screen::SetSize(size.x, size.y);
             if (AutoplayBeforeFrame())
             {
                 return autoplay->Finish();

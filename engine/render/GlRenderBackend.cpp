@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <GLES3/gl3.h>
 
@@ -26,6 +27,19 @@ void FloatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t off
 {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+/// True for the GL renderer strings of drivers that rasterise on the CPU.
+bool IsSoftwareRendererName(std::string_view name)
+{
+    for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+    {
+        if (name.find(software) != std::string_view::npos)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// An attribute read once per instance from a stream buffer; it is pointed at the frame's buffer when drawn.
@@ -136,6 +150,8 @@ bool GlRenderBackend::Init(std::string* error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    isSoftwareRasteriser = IsSoftwareRendererName(rendererName != nullptr ? rendererName : "");
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &defaultFramebuffer);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (!CheckGl("renderer start-up"))

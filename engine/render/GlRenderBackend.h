@@ -108,6 +108,8 @@ private:
     void DrawScene(const FrameDrawList& frame);
     /// Binds and clears what the scene is drawn into: the offscreen target when it can be made.
     SceneView BeginScene(const FrameDrawList& frame);
+    /// Hands the work so far to the rasteriser's threads when it is a software one.
+    void FlushForSoftwareRasteriser() const;
     /// Orders the frame's mesh, outline and shadow instances and uploads them as one instance stream.
     void UploadInstances(const FrameDrawList& frame, const SceneView& view);
     void UseMeshProgram(const MeshProgram& mesh, const FrameDrawList& frame, const SceneView& view) const;
@@ -148,6 +150,7 @@ private:
     int defaultFramebuffer = 0;
     int maxSamples = 0;
     bool hasSceneTargetFailed = false; ///< stop retrying an offscreen target the driver refuses
+    bool isSoftwareRasteriser = false; ///< the GL driver rasterises on the CPU (Mesa llvmpipe and the like)
 
     std::vector<SortedDraw> drawOrder;
     std::vector<SortedDraw> outlineOrder;

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -13,6 +15,8 @@ namespace engine
 {
 namespace
 {
+constexpr int kFirstDisplay = 0; // where SDL places a centred window
+
 bool Fail(std::string* error, const std::string& message)
 {
     if (error != nullptr)
@@ -59,8 +63,16 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowSettings& settings, std::
     flags |= settings.isResizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= settings.isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     flags |= settings.isHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    result->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      settings.width, settings.height, flags);
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height};
+    // SDL reports a full-screen window at the display's size straight away, but only a window manager
+    // resizes it; without one (a bare X server, a kiosk) the GL surface keeps the size asked for and only
+    // part of the screen is drawn. Opening it over the whole display keeps the two in step either way.
+    if (SDL_Rect display{}; settings.isFullscreen && SDL_GetDisplayBounds(kFirstDisplay, &display) == 0)
+    {
+        place = display;
+    }
+    result->window =
+        SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (result->window == nullptr)
     {
         Fail(error, std::string("cannot open a window: ") + SDL_GetError());
@@ -111,6 +123,11 @@ glm::ivec2 GlWindow::DrawableSize() const
     return {width, height};
 }
 
+void GlWindow::Resize(int width, int height)
+{
+    SDL_SetWindowSize(window, std::max(width, 1), std::max(height, 1));
+}
+
 bool GlWindow::SetVsync(bool isOn)
 {
     // Adaptive vsync first where it exists: a late frame tears instead of waiting a whole refresh.
@@ -123,7 +140,28 @@ bool GlWindow::SetVsync(bool isOn)
 
 bool GlWindow::SetFullscreen(bool isOn)
 {
-    return SDL_SetWindowFullscreen(window, isOn ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    const bool isFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (isOn == isFullscreen)
+    {
+        return true;
+    }
+    SDL_Rect display{};
+    const bool hasDisplay = SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) == 0;
+    if (isOn && hasDisplay)
+    {
+        // As at creation: cover the display before going full screen, in case no window manager does it.
+        SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    }
+    const bool isDone = SDL_SetWindowFullscreen(window, isOn ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (!isOn && windowedPlace.w > 0 && windowedPlace.h > 0)
+    {
+        SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+        SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+    }
+    return isDone;
 }
 
 void GlWindow::Swap()

@@ -24,6 +24,8 @@ public:
     static void Reflect(engine::TypeBuilder<TitleCard>& t);
 
 private:
+    /// Gives a profile that has never been set up the values the levels rely on.
+    static void WriteMissingProfileDefaults();
     engine::Routine ShowThenLoad();
 };
 

@@ -121,8 +121,8 @@ TEST_F(PlayingLevelOne, SoundAndMusicSwitchesStoreTheirProfileValues)
         SCOPED_TRACE(c.toggle);
         const auto* toggle = Object(c.toggle)->GetComponent<engine::Toggle>();
         ASSERT_NE(toggle, nullptr);
-        const bool wasOn = toggle->isOn();
-        for (const bool expectOn : {!wasOn, wasOn})
+        ASSERT_TRUE(toggle->isOn()) << "a player's first run has sound and music on";
+        for (const bool expectOn : {false, true})
         {
             Click(c.toggle);
             engine->Step();
@@ -168,7 +168,8 @@ TEST_F(PlayingLevelOne, ThreePunchesInRhythmOnTheTrainingDummyPlayTheWholeCombo)
     const engine::Vector3 target = dummy->transform().position();
     const engine::Vector3 start = Fighter()->transform().position();
     const float side = target.x > start.x ? -1.0f : 1.0f;
-    ASSERT_TRUE(WalkTo({target.x + side * 0.9f, target.y, target.z}, 0.25f, 10.0f)) << "could not reach the dummy";
+    ASSERT_TRUE(WalkTo({target.x + side * 1.1f, target.y, target.z}, 0.25f, 10.0f)) << "could not reach the dummy";
+    TurnToward(target);
     engine->StepSeconds(0.3f);
     auto* animator = Fighter()->GetComponentInChildren<engine::Animator>();
     ASSERT_NE(animator, nullptr);
@@ -244,6 +245,41 @@ TEST_F(PlayingLevelOne, DeathFailsTheLevelAfterThreeSecondsAndTheLeaveButtonsWor
             EXPECT_TRUE(Shown("LevelLoader/Level 01"));
         }
     }
+}
+
+} // namespace
+
+namespace
+{
+using game::testing_support::GameLoopTest;
+using PPM = game::PlayerPrefsManager;
+
+TEST_F(GameLoopTest, BeatingLevelOneUnlocksLevelTwoAndNextOpensIt)
+{
+    StartAtSplashAndReachMenus();
+    ChooseFromMenus(1, 1);
+    PressPlayWhenOffered();
+    const int cashBefore = PPM::GetCash();
+    // As the last wave does when it is beaten.
+    game::GameStateManager::instance->gameObject()->SendMessage("LevelCompleted");
+    const char* completed = "LevelScreens/LevelCompletedScreen";
+    StepUntil([&] { return Shown(completed); }, 5.0f);
+    ASSERT_TRUE(Shown(completed));
+    EXPECT_EQ(PPM::GetLevelsOfStory_One(), 2) << "stored by the time the result shows";
+    EXPECT_GT(PPM::GetCash(), cashBefore);
+
+    Click("LevelScreens/LevelCompletedScreen/Card/Buttons/Next");
+    StepUntil([this] { return !engine->HasPendingSceneLoad() && game::GameStateManager::instance &&
+                              Shown("LevelLoader/Level 02"); },
+              10.0f);
+    EXPECT_EQ(SceneName(), "StoryOne_Levels");
+    EXPECT_TRUE(Shown("LevelLoader/Level 02"));
+    EXPECT_FALSE(Shown("LevelLoader/Level 01"));
+    EXPECT_EQ(PPM::GetNext(), 3);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    PressPlayWhenOffered();
+    EXPECT_TRUE(game::GameStateManager::isGameRunning);
+    EXPECT_NE(Fighter(), nullptr);
 }
 
 } // namespace

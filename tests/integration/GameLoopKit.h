@@ -74,6 +74,22 @@ private:
     int id = 0;
 };
 
+/// The driver's path of an object: the scene path with a leading slash.
+inline std::string Absolute(std::string_view path)
+{
+    std::string absolute = "/";
+    absolute += path;
+    return absolute;
+}
+
+/// The driver's path of one of the on-screen fighting controls.
+inline std::string ControlPath(std::string_view control)
+{
+    std::string path = Absolute(kControls);
+    path += control;
+    return path;
+}
+
 class GameLoopTest : public ::testing::Test
 {
 protected:
@@ -195,13 +211,13 @@ protected:
     void Click(std::string_view path)
     {
         ASSERT_TRUE(Shown(path)) << path << " is not shown";
-        ASSERT_TRUE(driver->Click("/" + std::string(path))) << "could not press " << path;
+        ASSERT_TRUE(driver->Click(Absolute(path))) << "could not press " << path;
     }
 
     /// Holds an on-screen button for `seconds`, then lets go.
     void HoldControl(std::string_view control, float seconds, int finger = 1)
     {
-        const std::string path = "/" + std::string(kControls) + std::string(control);
+        const std::string path = ControlPath(control);
         ASSERT_TRUE(driver->Press(path, finger)) << "no control " << path;
         engine->StepSeconds(seconds);
         driver->Release(finger);
@@ -210,14 +226,14 @@ protected:
     /// Taps an on-screen button (down and up on consecutive frames).
     void TapControl(std::string_view control, int finger = 1)
     {
-        const std::string path = "/" + std::string(kControls) + std::string(control);
+        const std::string path = ControlPath(control);
         ASSERT_TRUE(driver->Click(path, finger)) << "no control " << path;
     }
 
     /// Puts a thumb on the stick and pushes it `pixels` to the side (positive: right), keeping it there.
     void PushStick(float pixels, int finger = 0)
     {
-        const std::string path = "/" + std::string(kControls) + "Joystick";
+        const std::string path = ControlPath("Joystick");
         const auto centre = driver->CentreOf(path);
         ASSERT_TRUE(centre.has_value()) << "no stick on screen";
         ASSERT_TRUE(driver->Press(path, finger));
@@ -245,7 +261,7 @@ protected:
     /// place on screen toward the goal's until the fighter stands within `metres` of it (ground distance).
     bool WalkTo(const engine::Vector3& goal, float metres, float seconds, int finger = 0)
     {
-        const std::string path = "/" + std::string(kControls) + "Joystick";
+        const std::string path = ControlPath("Joystick");
         const auto centre = driver->CentreOf(path);
         if (!centre || !driver->Press(path, finger))
         {
@@ -276,6 +292,23 @@ protected:
         }
         driver->Release(finger);
         return isThere;
+    }
+
+    /// A short push of the stick toward a world point, so the fighter turns to face it.
+    void TurnToward(const engine::Vector3& point, int finger = 0)
+    {
+        const std::string path = ControlPath("Joystick");
+        const auto centre = driver->CentreOf(path);
+        engine::GameObject* fighter = Fighter();
+        ASSERT_TRUE(centre && fighter != nullptr);
+        const auto from = OnScreen(fighter->transform().position());
+        const auto to = OnScreen(point);
+        ASSERT_TRUE(from && to);
+        const float side = to->x > from->x ? 1.0f : -1.0f;
+        ASSERT_TRUE(driver->Press(path, finger));
+        driver->DragTo(*centre + engine::Vector2{side * 60.0f, 0.0f}, finger, 1);
+        driver->Release(finger);
+        engine->StepFrames(2);
     }
 
     [[nodiscard]] std::string SceneName() const { return engine->ActiveScene().name(); }
