@@ -1,7 +1,8 @@
 // A player's way through the game from the title card: the menus start a level, the objective types out,
 // Play starts the clock and brings the chosen fighter in, the pause screen stops and resumes play and keeps
 // the sound and music switches in the profile, the stick walks the fighter across the screen with the
-// camera behind, a punch combo plays, and a fighter that dies fails the level with working leave buttons.
+// camera behind, a punch combo plays, a fighter that dies fails the level with working leave buttons, and
+// beating level 1 opens level 2.
 
 #include "GameLoopKit.h"
 
@@ -13,7 +14,6 @@
 
 #include <glm/glm.hpp>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -21,7 +21,6 @@
 
 namespace
 {
-using game::testing_support::GameLoopTest;
 using namespace game::testing_support;
 using PPM = game::PlayerPrefsManager;
 
@@ -200,6 +199,22 @@ TEST_F(PlayingLevelOne, ThreePunchesInRhythmOnTheTrainingDummyPlayTheWholeCombo)
     EXPECT_EQ(seen, (std::vector<std::string>{"Punch1", "Punch2", "Punch3"}));
 }
 
+TEST_F(PlayingLevelOne, EnemiesBeatAnIdleFighterAndTheFailureScreenFollowsThreeSecondsLater)
+{
+    auto* health = Fighter()->GetComponent<game::HealthSystem>();
+    ASSERT_NE(health, nullptr);
+    const int fullHealth = health->CurrentHp;
+    // The first wave comes for a fighter who does nothing; well within two minutes it is down.
+    const bool isDown = StepUntil([&] { return Fighter() == nullptr || health->CurrentHp <= 0; }, 120.0f);
+    ASSERT_TRUE(isDown) << "the enemies never beat the fighter; health " << health->CurrentHp << " of " << fullHealth;
+    EXPECT_FALSE(Shown(kFailScreen));
+    engine->StepSeconds(2.5f);
+    EXPECT_FALSE(Shown(kFailScreen)) << "the failure screen waits 3 s after the death";
+    StepUntil([this] { return Shown(kFailScreen); }, 1.5f);
+    EXPECT_TRUE(Shown(kFailScreen));
+    EXPECT_FALSE(game::GameStateManager::isGameRunning);
+}
+
 TEST_F(PlayingLevelOne, DeathFailsTheLevelAfterThreeSecondsAndTheLeaveButtonsWork)
 {
     struct Case
@@ -246,13 +261,6 @@ TEST_F(PlayingLevelOne, DeathFailsTheLevelAfterThreeSecondsAndTheLeaveButtonsWor
         }
     }
 }
-
-} // namespace
-
-namespace
-{
-using game::testing_support::GameLoopTest;
-using PPM = game::PlayerPrefsManager;
 
 TEST_F(GameLoopTest, BeatingLevelOneUnlocksLevelTwoAndNextOpensIt)
 {

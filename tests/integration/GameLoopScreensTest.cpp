@@ -15,7 +15,6 @@
 namespace
 {
 using namespace game::testing_support;
-using PPM = game::PlayerPrefsManager;
 
 struct ScreenShape
 {

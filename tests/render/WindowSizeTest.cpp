@@ -187,7 +187,7 @@ TEST_P(WindowSize, FullScreenWindowCoversTheDisplay)
 }
 
 INSTANTIATE_TEST_SUITE_P(QualityLevels, WindowSize, ::testing::Values(0, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Quality" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& param) { return "Quality" + std::to_string(param.param); });
 
 } // namespace
 } // namespace engine::test

@@ -6,8 +6,9 @@ using namespace engine;
 
 namespace
 {
-// Four boxes whose screen rects are worked out by hand for a 1280x720 screen (scale 1) and a 2560x720 one
-// (twice the reference width, same height: with the 0.5 match the canvas scale is sqrt(2)).
+// Four boxes whose screen rects are worked out by hand for a 1280x720 screen (scale 1), a 2560x720 one
+// (twice the reference width, same height: with the 0.5 match the canvas scale is sqrt(2)), a 4:3 1024x768
+// one (scale sqrt(0.8 * 16/15)) and a 21:9 2520x1080 one (scale sqrt(1.96875 * 1.5)).
 constexpr const char* kLayoutScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Centre", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}]},
@@ -27,32 +28,42 @@ struct LayoutCase
 {
     const char* path;
     int screenWidth;
+    int screenHeight;
     UIRect expected;
 };
 
 const LayoutCase kLayoutCases[] = {
-    {"/Canvas/Centre", 1280, {540.0f, 310.0f, 200.0f, 100.0f}},
-    {"/Canvas/Corner", 1280, {10.0f, 650.0f, 100.0f, 50.0f}},
-    {"/Canvas/TopBar", 1280, {10.0f, 5.0f, 1260.0f, 80.0f}},
-    {"/Canvas/Panel/Group/Icon", 1280, {970.0f, 410.0f, 50.0f, 50.0f}},
-    {"/Canvas/Centre", 2560, {1138.579f, 289.289f, 282.843f, 141.421f}},
-    {"/Canvas/Corner", 2560, {14.142f, 621.005f, 141.421f, 70.711f}},
-    {"/Canvas/TopBar", 2560, {14.142f, 7.071f, 2531.716f, 113.137f}},
-    {"/Canvas/Panel/Group/Icon", 2560, {2121.594f, 430.711f, 70.711f, 70.711f}},
+    {"/Canvas/Centre", 1280, 720, {540.0f, 310.0f, 200.0f, 100.0f}},
+    {"/Canvas/Corner", 1280, 720, {10.0f, 650.0f, 100.0f, 50.0f}},
+    {"/Canvas/TopBar", 1280, 720, {10.0f, 5.0f, 1260.0f, 80.0f}},
+    {"/Canvas/Panel/Group/Icon", 1280, 720, {970.0f, 410.0f, 50.0f, 50.0f}},
+    {"/Canvas/Centre", 2560, 720, {1138.579f, 289.289f, 282.843f, 141.421f}},
+    {"/Canvas/Corner", 2560, 720, {14.142f, 621.005f, 141.421f, 70.711f}},
+    {"/Canvas/TopBar", 2560, 720, {14.142f, 7.071f, 2531.716f, 113.137f}},
+    {"/Canvas/Panel/Group/Icon", 2560, 720, {2121.594f, 430.711f, 70.711f, 70.711f}},
+    {"/Canvas/Centre", 1024, 768, {419.624f, 337.812f, 184.752f, 92.376f}},
+    {"/Canvas/Corner", 1024, 768, {9.238f, 703.337f, 92.376f, 46.188f}},
+    {"/Canvas/TopBar", 1024, 768, {9.238f, 4.619f, 1005.525f, 73.901f}},
+    {"/Canvas/Panel/Group/Icon", 1024, 768, {737.634f, 430.188f, 46.188f, 46.188f}},
+    {"/Canvas/Centre", 2520, 1080, {1088.153f, 454.077f, 343.693f, 171.847f}},
+    {"/Canvas/Corner", 2520, 1080, {17.185f, 959.707f, 171.847f, 85.923f}},
+    {"/Canvas/TopBar", 2520, 1080, {17.185f, 8.592f, 2485.631f, 137.477f}},
+    {"/Canvas/Panel/Group/Icon", 2520, 1080, {1987.276f, 625.923f, 85.923f, 85.923f}},
 };
 struct RectTransformTest : UiFixture
 {
 };
 } // namespace
 
-TEST_F(RectTransformTest, LaysOutAnchorsAndPivotsAtBothAspectRatios)
+TEST_F(RectTransformTest, LaysOutAnchorsAndPivotsAtEveryAspectRatio)
 {
     Load(kLayoutScene);
     for (const LayoutCase& c : kLayoutCases)
     {
-        Screen::SetSize(c.screenWidth, 720);
+        Screen::SetSize(c.screenWidth, c.screenHeight);
         const UIRect r = Get<RectTransform>(c.path)->ScreenRect();
-        SCOPED_TRACE(std::string(c.path) + " at width " + std::to_string(c.screenWidth));
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.screenWidth) + "x" +
+                     std::to_string(c.screenHeight));
         EXPECT_NEAR(r.x, c.expected.x, 0.01f);
         EXPECT_NEAR(r.y, c.expected.y, 0.01f);
         EXPECT_NEAR(r.width, c.expected.width, 0.01f);
