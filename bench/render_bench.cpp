@@ -81,7 +81,8 @@ Json Widget(const std::string& name, std::array<float, 2> anchor, std::array<flo
 /// A child stretched over its parent's box.
 Json Filling(const std::string& name, Json components, float inset = 0.0f)
 {
-    Json rect = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-inset, -inset}}};
+    Json rect = {
+        {"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-inset, -inset}}};
     components.insert(components.begin(), rect);
     return {{"name", name}, {"layer", "UI"}, {"components", components}};
 }
@@ -93,8 +94,13 @@ Json ImageOf(const Json& colour, const std::string& sprite = "")
 
 Json TextOf(const std::string& text, int size, const std::string& alignment)
 {
-    return {{"type", "Text"}, {"text", text},   {"fontSize", size},        {"alignment", alignment},
-            {"wrap", false},  {"bold", true},   {"color", Rgba(1, 1, 1, 0.95f)}};
+    return {{"type", "Text"},
+            {"text", text},
+            {"fontSize", size},
+            {"alignment", alignment},
+            {"wrap", false},
+            {"bold", true},
+            {"color", Rgba(1, 1, 1, 0.95f)}};
 }
 
 Json HealthBar(const std::string& name, bool isLeft, const std::string& fighterName, float health)
@@ -106,9 +112,9 @@ Json HealthBar(const std::string& name, bool isLeft, const std::string& fighterN
     fill["fillMethod"] = "Horizontal";
     fill["fillOrigin"] = isLeft ? 0 : 1;
     fill["fillAmount"] = health;
-    Json portrait = Widget("PortraitFrame", {side, 0.5f}, {side, 0.5f}, {0, 0}, {92, 92},
-                           {ImageOf(Rgba(0, 0, 0, 0.55f))},
-                           {Filling("Portrait", {ImageOf(Rgba(0.95f, 0.95f, 0.95f), "HUDPortrait")}, 12.0f)});
+    Json portrait =
+        Widget("PortraitFrame", {side, 0.5f}, {side, 0.5f}, {0, 0}, {92, 92}, {ImageOf(Rgba(0, 0, 0, 0.55f))},
+               {Filling("Portrait", {ImageOf(Rgba(0.95f, 0.95f, 0.95f), "HUDPortrait")}, 12.0f)});
     Json label = Widget("Name", {side, 1.0f}, {side, 1.0f}, {104 * inward, 0}, {340, 40},
                         {TextOf(fighterName, 30, isLeft ? "MiddleLeft" : "MiddleRight")});
     Json bar = Widget("Bar", {side, 0.0f}, {side, 0.0f}, {104 * inward, 8}, {356, 34}, {},
@@ -158,14 +164,18 @@ Json Fighter(int index)
     const int row = index / kFighterColumns;
     const float x = (static_cast<float>(column) - 2.5f) * 2.1f + (row % 2 == 0 ? 0.0f : 0.6f);
     const float z = static_cast<float>(row) * 2.3f;
-    const Json colour = index == 0 ? Rgba(0.9f, 0.22f, 0.18f) : index % 3 == 0 ? Rgba(0.22f, 0.36f, 0.72f)
-                                                                                : Rgba(0.2f, 0.2f, 0.25f);
+    const Json colour = index == 0       ? Rgba(0.9f, 0.22f, 0.18f)
+                        : index % 3 == 0 ? Rgba(0.22f, 0.36f, 0.72f)
+                                         : Rgba(0.2f, 0.2f, 0.25f);
     Json model = {{"name", "Model"},
                   {"rotation", Vec(0, index % 2 == 0 ? 90.0f : -90.0f, 0)},
                   {"components",
                    {{{"type", "Animator"}, {"controller", "Fighter"}, {"figureScale", 0.95f}},
-                    {{"type", "StickFigureRenderer"}, {"color", colour}, {"limbRadius", 0.055f},
-                     {"headRadius", 0.125f}, {"skeletonScale", 0.95f}},
+                    {{"type", "StickFigureRenderer"},
+                     {"color", colour},
+                     {"limbRadius", 0.055f},
+                     {"headRadius", 0.125f},
+                     {"skeletonScale", 0.95f}},
                     {{"type", "BlobShadow"}, {"radius", 0.43f}, {"alpha", 0.5f}}}}};
     return {{"name", "Fighter" + std::to_string(index)}, {"position", Vec(x, 0, z)}, {"children", {model}}};
 }
@@ -222,18 +232,24 @@ Json ArenaScene()
                        {"position", Vec(0.0f, 3.4f, -6.5f)},
                        {"rotation", Vec(12.0f, 0.0f, 0.0f)},
                        {"components",
-                        {{{"type", "Camera"}, {"fieldOfView", 50.0f}, {"nearClipPlane", 0.1f},
-                          {"farClipPlane", 150.0f}, {"backgroundColor", Rgba(0.62f, 0.78f, 0.92f)}}}}});
+                        {{{"type", "Camera"},
+                          {"fieldOfView", 50.0f},
+                          {"nearClipPlane", 0.1f},
+                          {"farClipPlane", 150.0f},
+                          {"backgroundColor", Rgba(0.62f, 0.78f, 0.92f)}}}}});
     objects.push_back({{"name", "Sun"},
                        {"rotation", Vec(50.0f, 150.0f, 0.0f)},
                        {"components", {{{"type", "Light"}, {"color", Vec(1.0f, 0.96f, 0.88f)}}}}});
     objects.push_back({{"name", "Look"},
                        {"components",
-                        {{{"type", "RenderSettings"}, {"fogColor", Vec(0.62f, 0.78f, 0.92f)}, {"fogStart", 15.0f},
+                        {{{"type", "RenderSettings"},
+                          {"fogColor", Vec(0.62f, 0.78f, 0.92f)},
+                          {"fogStart", 15.0f},
                           {"fogEnd", 60.0f}}}}});
-    objects.push_back({{"name", "Floor"},
-                       {"scale", Vec(120.0f, 1.0f, 120.0f)},
-                       {"components", {{{"type", "MeshRenderer"}, {"mesh", "Plane"}, {"color", Vec(0.30f, 0.36f, 0.33f)}}}}});
+    objects.push_back(
+        {{"name", "Floor"},
+         {"scale", Vec(120.0f, 1.0f, 120.0f)},
+         {"components", {{{"type", "MeshRenderer"}, {"mesh", "Plane"}, {"color", Vec(0.30f, 0.36f, 0.33f)}}}}});
     for (int i = 0; i < kProps; ++i)
     {
         objects.push_back(Prop(i));
@@ -283,7 +299,8 @@ void KeepFighting(const std::vector<Ref<Animator>>& animators, int frame)
         const int turn = static_cast<int>(i) + frame;
         if (animators[i] && turn % kFramesBetweenAttacks == 0)
         {
-            animators[i]->SetTrigger(kAttacks[static_cast<std::size_t>(turn / kFramesBetweenAttacks) % kAttacks.size()]);
+            animators[i]->SetTrigger(
+                kAttacks[static_cast<std::size_t>(turn / kFramesBetweenAttacks) % kAttacks.size()]);
         }
     }
 }
@@ -387,8 +404,9 @@ void BM_ArenaWalkHeadless(benchmark::State& state)
         return;
     }
     QualitySettings::SetQualityLevel(3);
-    engine.Step();
     RenderSystem& render = *engine.GetSystem<RenderSystem>();
+    render.SetHeadlessDrawLists(true); // headless frames nobody reads are skipped otherwise
+    engine.Step();
     std::vector<double> walkUs;
     for (auto _ : state)
     {

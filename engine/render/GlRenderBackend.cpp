@@ -63,8 +63,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string* error)
 bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource,
                                        bool isTextured, bool hasRim, std::string* error)
 {
-    const std::string defines = std::string("#define TEXTURED ") + (isTextured ? "1" : "0") + "\n#define RIM " +
-                                (hasRim ? "1" : "0") + "\n";
+    const std::string defines =
+        std::string("#define TEXTURED ") + (isTextured ? "1" : "0") + "\n#define RIM " + (hasRim ? "1" : "0") + "\n";
     const std::string vertex = GlShaderSources::WithDefines(GlShaderSources::kMeshVertex, defines);
     const std::string fragment = GlShaderSources::WithDefines(fragmentSource, defines);
     target.program = GlShaderProgram::Create(name, vertex.c_str(), fragment.c_str(), error);
@@ -186,9 +186,8 @@ void GlRenderBackend::UploadMeshes()
             FloatAttribute(3, 1, sizeof(MeshVertex), offsetof(MeshVertex, capSign));
             glGenBuffers(1, &mesh.indexBuffer);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
-                         GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
             mesh.indexCount = static_cast<int>(data.indices.size());
             for (GLuint i = 0; i < kInstanceVec4Count; ++i)
             {

@@ -1,8 +1,8 @@
 #pragma once
 // Draws a FrameDrawList with OpenGL ES 3.0: instanced procedural meshes with a directional light and fog,
 // inverted-hull outlines, blob shadows, billboard particles, then the UI pass at full resolution. The 3D
-// scene is drawn into an offscreen target (scaled down or multisampled as the quality level asks) and copied
-// onto the window; round meshes are tessellated by their size on screen (MeshDetail).
+// scene goes through an offscreen target when the quality level scales it down or multisamples it; round
+// meshes are tessellated by their size on screen (MeshDetail).
 // Needs the GL context that was current at Create for its whole life (owned next to the GlWindow).
 
 #include "engine/render/GlShaderProgram.h"

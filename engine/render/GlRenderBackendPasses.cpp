@@ -27,8 +27,7 @@ constexpr std::uint64_t kDepthMask = (std::uint64_t{1} << kDepthBits) - 1;
 /// Points the UI shader's attributes at the vertex buffer bound to GL_ARRAY_BUFFER.
 void PointUiAttributes()
 {
-    const auto attribute = [](GLuint location, GLint size, std::size_t offset)
-    {
+    const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
                               reinterpret_cast<const void*>(offset));
     };
@@ -113,8 +112,8 @@ GlRenderBackend::SceneView GlRenderBackend::BeginScene(const FrameDrawList& fram
     view.cameraPosition = glm::vec3(glm::inverse(frame.view)[3]);
     // GL views look down -Z, so the depth in front of the camera is minus the view-space z.
     view.depthRow = -glm::vec4(frame.view[0][2], frame.view[1][2], frame.view[2][2], frame.view[3][2]);
-    const bool isPerspective = frame.projection[3][3] == 0.0f && frame.projection[0][0] != 0.0f &&
-                               frame.projection[1][1] != 0.0f;
+    const bool isPerspective =
+        frame.projection[3][3] == 0.0f && frame.projection[0][0] != 0.0f && frame.projection[1][1] != 0.0f;
     if (isPerspective)
     {
         // The view ray through a window position has slope ndc / projection scale on each axis.

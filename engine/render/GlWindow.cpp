@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <algorithm>
 
@@ -71,8 +71,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowSettings& settings, std::
     {
         place = display;
     }
-    result->window =
-        SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags);
+    result->window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (result->window == nullptr)
     {
         Fail(error, std::string("cannot open a window: ") + SDL_GetError());

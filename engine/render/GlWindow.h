@@ -20,7 +20,7 @@ struct WindowSettings
     int height = 720;
     bool isResizable = true;
     bool isFullscreen = false; ///< covers the display; width and height are then only the windowed size
-    bool isHidden = false; ///< for offscreen tests and benchmarks: a context without a visible window
+    bool isHidden = false;     ///< for offscreen tests and benchmarks: a context without a visible window
     bool hasVsync = true;
 };
 

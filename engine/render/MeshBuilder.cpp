@@ -149,13 +149,11 @@ MeshData MeshBuilder::Capsule(int segments, int ringsPerCap)
     for (int r = 0; r <= ringsPerCap; ++r)
     {
         const float theta = glm::half_pi<float>() * static_cast<float>(r) / static_cast<float>(ringsPerCap);
-        AddDirectionRing(mesh, theta, segments, 1.0f - static_cast<float>(r) / static_cast<float>(ringCount - 1),
-                         1.0f);
+        AddDirectionRing(mesh, theta, segments, 1.0f - static_cast<float>(r) / static_cast<float>(ringCount - 1), 1.0f);
     }
     for (int r = 0; r <= ringsPerCap; ++r)
     {
-        const float theta =
-            glm::half_pi<float>() * (1.0f + static_cast<float>(r) / static_cast<float>(ringsPerCap));
+        const float theta = glm::half_pi<float>() * (1.0f + static_cast<float>(r) / static_cast<float>(ringsPerCap));
         const float v = 1.0f - static_cast<float>(r + ringsPerCap + 1) / static_cast<float>(ringCount - 1);
         AddDirectionRing(mesh, theta, segments, v, -1.0f);
     }

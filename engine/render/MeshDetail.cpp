@@ -48,8 +48,7 @@ int MeshDetail::LevelForRadius(float radiusPixels)
 {
     for (int level = 0; level < kRoundLevels - 1; ++level)
     {
-        if (radiusPixels * SagFraction(kLevels[static_cast<std::size_t>(level)].segments) <=
-            kSilhouetteTolerancePixels)
+        if (radiusPixels * SagFraction(kLevels[static_cast<std::size_t>(level)].segments) <= kSilhouetteTolerancePixels)
         {
             return level;
         }
@@ -80,8 +79,7 @@ float MeshDetail::PixelRadius(MeshKind kind, const MeshInstance& instance, const
     const glm::vec4 clipW(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3], viewProjection[3][3]);
     const float w = glm::dot(clipW, centre);
     // The height of one world unit in clip space is the length of the projection's Y row (the view is rigid).
-    const float unitHeight =
-        glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
+    const float unitHeight = glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
     constexpr float kNearestW = 1e-4f;
     if (w <= kNearestW)
     {

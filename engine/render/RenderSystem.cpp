@@ -83,7 +83,30 @@ void RenderSystem::SetFader(float alpha, const Vector3& colour)
 
 const FrameDrawList& RenderSystem::LastFrame()
 {
+    KeepDrawLists();
     return GetRenderer().Frame();
+}
+
+Camera* RenderSystem::LastCamera()
+{
+    KeepDrawLists();
+    return lastCamera.get();
+}
+
+int RenderSystem::LastDrawableCount()
+{
+    KeepDrawLists();
+    return lastDrawableCount;
+}
+
+void RenderSystem::KeepDrawLists()
+{
+    keepHeadlessDrawLists = true;
+    if (isLastFrameSkipped)
+    {
+        isLastFrameSkipped = false;
+        DrawFrame(GetRenderer());
+    }
 }
 
 void RenderSystem::Gather()
@@ -138,6 +161,19 @@ void RenderSystem::OnRender()
     {
         r.SetQuality(QualitySettings::GetQualityLevel());
     }
+    if (r.IsHeadless() && !keepHeadlessDrawLists)
+    {
+        // The null backend drops every draw; gathering, posing figures and laying out text would be thrown
+        // away unless somebody reads the frame.
+        isLastFrameSkipped = true;
+        return;
+    }
+    isLastFrameSkipped = false;
+    DrawFrame(r);
+}
+
+void RenderSystem::DrawFrame(Renderer& r)
+{
     Gather();
 
     // The highest depth wins; among equals the first found (creation order, active scene first).

@@ -45,8 +45,8 @@ public:
     [[nodiscard]] Renderer& GetRenderer();
     [[nodiscard]] SpriteCache& Sprites() { return sprites; }
 
-    /// Pins the pixel size frames are drawn at (the platform layer passes its drawable size); until then
-    /// frames follow the Screen size.
+    /// Pins the pixel size frames are drawn at (offscreen tests and benchmarks); unpinned frames follow the
+    /// Screen size, which the platform layer keeps at the window's drawable size.
     void SetScreenSize(int width, int height);
     [[nodiscard]] glm::ivec2 ScreenSize() const;
     /// Commands drawn over the UI system's own, e.g. a developer overlay or a test's widgets.
@@ -56,21 +56,29 @@ public:
     /// Covers scene and UI with `colour` at `alpha` (0..1) every frame until set back to 0.
     void SetFader(float alpha, const Vector3& colour);
 
+    /// Builds the frame's draw list and submits it. With a headless renderer a frame nobody reads is skipped
+    /// (nothing would see it): reading LastFrame, LastCamera or LastDrawableCount builds the latest frame then
+    /// and every frame from then on, as does SetHeadlessDrawLists(true).
     void OnRender() override;
+    /// true builds every headless frame as it is rendered (benchmarks of the walk, tests that read frames).
+    void SetHeadlessDrawLists(bool isKept) { keepHeadlessDrawLists = isKept; }
 
     /// Writes the last frame as a PNG. Call after the frame was rendered and before the window swaps;
     /// false with `error` set on a headless renderer (nothing was drawn) or when the write fails.
     bool CaptureScreenshot(const std::string& path, std::string* error = nullptr);
 
     /// The camera the last frame was seen through; nullptr when no camera drew it (or it is gone).
-    [[nodiscard]] Camera* LastCamera() const { return lastCamera.get(); }
+    [[nodiscard]] Camera* LastCamera();
     /// Drawables that added themselves to the last frame.
-    [[nodiscard]] int LastDrawableCount() const { return lastDrawableCount; }
+    [[nodiscard]] int LastDrawableCount();
     /// What the last frame drew, as data.
     [[nodiscard]] const FrameDrawList& LastFrame();
 
 private:
     void Gather();
+    void DrawFrame(Renderer& renderer);
+    /// A reader wants frames: builds the latest one when it was skipped and keeps building from now on.
+    void KeepDrawLists();
     void DrawUi(Renderer& renderer);
 
     std::unique_ptr<Renderer> renderer;
@@ -80,6 +88,9 @@ private:
     std::optional<glm::ivec2> pinnedScreenSize;
     float faderAlpha = 0.0f;
     Vector3 faderColour{0.0f};
+
+    bool keepHeadlessDrawLists = false;
+    bool isLastFrameSkipped = false; ///< the latest headless frame was not built
 
     Ref<Camera> lastCamera;
     int lastDrawableCount = 0;

@@ -28,8 +28,8 @@ inline constexpr int kMeshKindCount = 5;
 struct Material
 {
     glm::vec4 colour{1.0f, 1.0f, 1.0f, 1.0f}; ///< linear RGBA; alpha below 1 draws blended after opaque meshes
-    TextureId texture = kNoTexture;             ///< multiplied with the colour when set
-    bool isUnlit = false;                       ///< ignores the light (fog still applies)
+    TextureId texture = kNoTexture;           ///< multiplied with the colour when set
+    bool isUnlit = false;                     ///< ignores the light (fog still applies)
 };
 
 /// One camera-facing particle quad.

@@ -149,8 +149,9 @@ void Renderer::DrawStickFigure(const std::vector<glm::vec3>& jointWorldPositions
         {
             continue;
         }
-        AddCapsule(jointWorldPositions[static_cast<std::size_t>(from)], jointWorldPositions[static_cast<std::size_t>(to)],
-                   limbRadius, colour, outlineColour, outlineFor(limbRadius));
+        AddCapsule(jointWorldPositions[static_cast<std::size_t>(from)],
+                   jointWorldPositions[static_cast<std::size_t>(to)], limbRadius, colour, outlineColour,
+                   outlineFor(limbRadius));
     }
     if (headJoint >= 0 && headJoint < jointCount)
     {

@@ -49,9 +49,10 @@ Json Corner(const std::string& name, float anchorX, float anchorY, const glm::ve
 
 Json UnlitBox(const std::string& name, const Vector3& at, const glm::vec4& colour)
 {
-    return {{"name", name},
-            {"position", {at.x, at.y, at.z}},
-            {"components", {{{"type", "MeshRenderer"}, {"mesh", "Box"}, {"color", ColourJson(colour)}, {"unlit", true}}}}};
+    return {
+        {"name", name},
+        {"position", {at.x, at.y, at.z}},
+        {"components", {{{"type", "MeshRenderer"}, {"mesh", "Box"}, {"color", ColourJson(colour)}, {"unlit", true}}}}};
 }
 
 Json SizeScene()
@@ -63,15 +64,16 @@ Json SizeScene()
                    {"children",
                     {Corner("TopLeft", 0, 1, kCornerColours[0]), Corner("TopRight", 1, 1, kCornerColours[1]),
                      Corner("BottomLeft", 0, 0, kCornerColours[2]), Corner("BottomRight", 1, 0, kCornerColours[3])}}};
-    return {{"objects",
-             {{{"name", "Main Camera"},
-               {"tag", "MainCamera"},
-               {"position", {0.0, 1.6, -4.0}},
-               {"components", {{{"type", "Camera"}, {"fieldOfView", 50.0}, {"backgroundColor", ColourJson(kSky)}}}}},
-              {{"name", "Look"}, {"components", {{{"type", "RenderSettings"}, {"fogStart", 100.0}, {"fogEnd", 200.0}}}}},
-              UnlitBox("Red", kRedBox, kRed),
-              UnlitBox("Blue", kBlueBox, kBlue),
-              canvas}}};
+    return {
+        {"objects",
+         {{{"name", "Main Camera"},
+           {"tag", "MainCamera"},
+           {"position", {0.0, 1.6, -4.0}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 50.0}, {"backgroundColor", ColourJson(kSky)}}}}},
+          {{"name", "Look"}, {"components", {{{"type", "RenderSettings"}, {"fogStart", 100.0}, {"fogEnd", 200.0}}}}},
+          UnlitBox("Red", kRedBox, kRed),
+          UnlitBox("Blue", kBlueBox, kBlue),
+          canvas}}};
 }
 
 glm::vec3 Rgb(const glm::u8vec4& p)
@@ -127,8 +129,10 @@ protected:
         ASSERT_EQ(image.height, size.y) << label;
 
         const int inset = 6; // pixels inside each corner widget
-        const glm::ivec2 corners[4] = {
-            {inset, inset}, {size.x - 1 - inset, inset}, {inset, size.y - 1 - inset}, {size.x - 1 - inset, size.y - 1 - inset}};
+        const glm::ivec2 corners[4] = {{inset, inset},
+                                       {size.x - 1 - inset, inset},
+                                       {inset, size.y - 1 - inset},
+                                       {size.x - 1 - inset, size.y - 1 - inset}};
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_TRUE(IsNear(image.Pixel(corners[i].x, corners[i].y), kCornerColours[i]))
@@ -187,7 +191,8 @@ TEST_P(WindowSize, FullScreenWindowCoversTheDisplay)
 }
 
 INSTANTIATE_TEST_SUITE_P(QualityLevels, WindowSize, ::testing::Values(0, 3),
-                         [](const ::testing::TestParamInfo<int>& param) { return "Quality" + std::to_string(param.param); });
+                         [](const ::testing::TestParamInfo<int>& param)
+                         { return "Quality" + std::to_string(param.param); });
 
 } // namespace
 } // namespace engine::test
