@@ -125,6 +125,32 @@ public:
     /// Registers a field read from content files; C is T or one of its bases.
     template <class C, class F> TypeBuilder& Field(const char* name, F C::*member);
 
+    /// A field that must not be negative (sizes, radii): a content file giving a negative number, or a
+    /// vector with a negative component, fails the load naming the field.
+    template <class C, class F> TypeBuilder& NonNegativeField(const char* name, F C::*member)
+    {
+        Field(name, member);
+        FieldInfo& field = info.fields.back();
+        field.read = [read = field.read](void* self, const nlohmann::json& value, LoadContext& ctx)
+        {
+            const auto negative = [](const nlohmann::json& v) { return v.is_number() && v.get<double>() < 0.0; };
+            bool bad = negative(value);
+            if (value.is_array())
+            {
+                for (const auto& item : value)
+                {
+                    bad = bad || negative(item);
+                }
+            }
+            if (bad)
+            {
+                return ctx.Fail("must not be negative");
+            }
+            return read(self, value, ctx);
+        };
+        return *this;
+    }
+
     /// Registers an operation callable by name with no argument or one argument.
     template <class C, class R, class... A> TypeBuilder& Operation(const char* name, R (C::*fn)(A...))
     {

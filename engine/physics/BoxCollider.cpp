@@ -17,7 +17,7 @@ ShapeDef BoxCollider::Shape(const Vector3& scale) const
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t)
 {
     ReflectCollider(t);
-    t.Field("size", &BoxCollider::size);
+    t.NonNegativeField("size", &BoxCollider::size);
 }
 
 } // namespace engine

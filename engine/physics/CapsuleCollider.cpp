@@ -20,8 +20,8 @@ ShapeDef CapsuleCollider::Shape(const Vector3& scale) const
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t)
 {
     ReflectCollider(t);
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
+    t.NonNegativeField("radius", &CapsuleCollider::radius);
+    t.NonNegativeField("height", &CapsuleCollider::height);
 }
 
 } // namespace engine

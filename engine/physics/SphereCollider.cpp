@@ -19,7 +19,7 @@ ShapeDef SphereCollider::Shape(const Vector3& scale) const
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t)
 {
     ReflectCollider(t);
-    t.Field("radius", &SphereCollider::radius);
+    t.NonNegativeField("radius", &SphereCollider::radius);
 }
 
 } // namespace engine

@@ -158,4 +158,31 @@ TEST_F(ColliderTest, FieldsChangedAtRunTimeApplyAtTheNextStep)
     EXPECT_EQ(crate->GetComponent<ContactProbe>()->Count("TriggerEnter:Hero"), 1);
 }
 
+TEST_F(ColliderTest, ANegativeSizeInAContentFileFailsTheLoadNamingTheField)
+{
+    struct Case
+    {
+        const char* component;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"type": "BoxCollider", "size": [1, -1, 1]})", "size"},
+        {R"({"type": "CapsuleCollider", "radius": -0.3})", "radius"},
+        {R"({"type": "CapsuleCollider", "height": -2})", "height"},
+        {R"({"type": "SphereCollider", "radius": -1})", "radius"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.component);
+        const Json doc = Json::parse(std::string(R"({"objects": [{"name": "Crate", "components": [)") + c.component +
+                                     "]}]}");
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneJson(doc, "arena.json", &error));
+        EXPECT_NE(error.find("arena.json"), std::string::npos) << error;
+        EXPECT_NE(error.find("Crate"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string(".") + c.field + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find("negative"), std::string::npos) << error;
+    }
+}
+
 } // namespace engine
