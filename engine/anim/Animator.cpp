@@ -184,13 +184,30 @@ const AnimatorStep* Animator::Advance(float dt)
 
 void Animator::UpdatePose()
 {
+    isPoseDue = true;
+    isPoseRootMotion = applyRootMotion;
+}
+
+void Animator::SampleDuePose() const
+{
+    if (!isPoseDue)
+    {
+        return;
+    }
+    isPoseDue = false;
     pose = runtime ? runtime->SamplePose() : Pose::Rest();
-    if (applyRootMotion)
+    if (isPoseRootMotion)
     {
         // The object carries the horizontal travel; showing it in the pose as well would move the figure twice.
         pose.rootOffset.x = 0.0f;
         pose.rootOffset.z = 0.0f;
     }
+}
+
+const Pose& Animator::CurrentPose() const
+{
+    SampleDuePose();
+    return pose;
 }
 
 void Animator::ApplyRootMotion(const glm::vec3& rootMotion)
@@ -245,7 +262,7 @@ const Skeleton& Animator::GetSkeleton() const
 
 SkeletonWorld Animator::ModelJoints() const
 {
-    return GetSkeleton().ComputeWorld(pose);
+    return GetSkeleton().ComputeWorld(CurrentPose());
 }
 
 std::array<Vector3, JointCount> Animator::JointWorldPositions() const

@@ -73,7 +73,7 @@ public:
     [[nodiscard]] const AnimatorStep* LastStep() const { return lastStep; }
 
     /// The pose of the last step (the default state's first frame before any), in model space.
-    [[nodiscard]] const Pose& CurrentPose() const { return pose; }
+    [[nodiscard]] const Pose& CurrentPose() const;
     /// This character's skeleton, rebuilt when figureScale or limbScale change.
     [[nodiscard]] const Skeleton& GetSkeleton() const;
     /// Joint transforms of the current pose in this object's local space.
@@ -86,7 +86,12 @@ private:
     /// Loads the named controller when the field names another one than the one playing.
     void SyncController();
     void StartRuntime(std::shared_ptr<const AnimatorController> definition);
+    /// Marks the pose as due from the runtime's current playback; it is sampled when first read, so
+    /// figures nobody draws (headless runs) and that carry nothing on their joints skip the sampling.
     void UpdatePose();
+    /// Samples the pose that UpdatePose left due. The runtime only moves on in Advance, Play and a controller
+    /// change, each of which calls UpdatePose again, so the lazily sampled pose is the one of that moment.
+    void SampleDuePose() const;
     void ApplyRootMotion(const glm::vec3& rootMotion);
     /// Direct children named after a joint ("hand_r") follow that joint, so weapons and effects can hang
     /// on the figure's hands and feet.
@@ -95,7 +100,9 @@ private:
     std::unique_ptr<AnimatorRuntime> runtime;
     std::string loadedName;
     const AnimatorStep* lastStep = nullptr;
-    Pose pose;
+    mutable Pose pose;
+    mutable bool isPoseDue = false;
+    bool isPoseRootMotion = false; ///< applyRootMotion as it was when the pose became due
     mutable std::optional<Skeleton> skeleton;
     bool isRegistered = false;
 };

@@ -7,11 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -93,14 +96,39 @@ public:
     template <class T> T* AddSystem(std::unique_ptr<T> system)
     {
         T* raw = system.get();
-        systemIndex[std::type_index(typeid(T))] = raw;
+        const auto known = std::find_if(systemIndex.begin(), systemIndex.end(),
+                                        [](const auto& entry) { return *entry.first == typeid(T); });
+        if (known != systemIndex.end())
+        {
+            known->second = raw;
+        }
+        else
+        {
+            systemIndex.emplace_back(&typeid(T), raw);
+        }
         systems.push_back(std::move(system));
         return raw;
     }
+    /// Called many times a frame: a scan of the few systems by type identity is cheaper than hashing the
+    /// type's name, and within one program the identity is almost always the very same object.
     template <class T> T* GetSystem() const
     {
-        auto it = systemIndex.find(std::type_index(typeid(T)));
-        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const std::type_info& wanted = typeid(T);
+        for (const auto& [type, system] : systemIndex)
+        {
+            if (type == &wanted)
+            {
+                return static_cast<T*>(system);
+            }
+        }
+        for (const auto& [type, system] : systemIndex)
+        {
+            if (*type == wanted)
+            {
+                return static_cast<T*>(system);
+            }
+        }
+        return nullptr;
     }
 
     // Objects.
@@ -164,7 +192,7 @@ private:
     std::unique_ptr<Scheduler> schedulerImpl;
     std::unique_ptr<RoutineRunner> routineRunner;
     std::vector<std::unique_ptr<EngineSystem>> systems;
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex;
+    std::vector<std::pair<const std::type_info*, EngineSystem*>> systemIndex;
 
     std::vector<Component*> fixedUpdateList;
     std::vector<Component*> updateList;

@@ -31,6 +31,14 @@ Vector4 Rgba(const Color& c)
 {
     return {c.r, c.g, c.b, c.a};
 }
+
+void FollowQualityLevel(Renderer& r)
+{
+    if (r.Quality() != QualitySettings::GetQualityLevel())
+    {
+        r.SetQuality(QualitySettings::GetQualityLevel());
+    }
+}
 } // namespace
 
 RenderSystem::RenderSystem() : sprites(SpriteFolder()) {}
@@ -57,6 +65,7 @@ Renderer& RenderSystem::GetRenderer()
     if (!renderer)
     {
         renderer = Renderer::CreateHeadless();
+        FollowQualityLevel(*renderer);
     }
     return *renderer;
 }
@@ -156,24 +165,24 @@ void RenderSystem::Gather()
 
 void RenderSystem::OnRender()
 {
-    Renderer& r = GetRenderer();
-    if (r.Quality() != QualitySettings::GetQualityLevel())
-    {
-        r.SetQuality(QualitySettings::GetQualityLevel());
-    }
-    if (r.IsHeadless() && !keepHeadlessDrawLists)
+    if (!keepHeadlessDrawLists && (renderer == nullptr || renderer->IsHeadless()))
     {
         // The null backend drops every draw; gathering, posing figures and laying out text would be thrown
-        // away unless somebody reads the frame.
+        // away unless somebody reads the frame. Not even the headless renderer is made until then.
+        if (renderer)
+        {
+            FollowQualityLevel(*renderer);
+        }
         isLastFrameSkipped = true;
         return;
     }
     isLastFrameSkipped = false;
-    DrawFrame(r);
+    DrawFrame(GetRenderer());
 }
 
 void RenderSystem::DrawFrame(Renderer& r)
 {
+    FollowQualityLevel(r);
     Gather();
 
     // The highest depth wins; among equals the first found (creation order, active scene first).

@@ -251,6 +251,18 @@ TEST_F(AnimatorFixture, RootMotionMovesTheModelInsideItsUnitOnlyWhenApplied)
     EXPECT_NEAR(animator->CurrentPose().rootOffset.z, 0.2f, Tolerance) << "without root motion the pose moves";
 }
 
+TEST_F(AnimatorFixture, PoseReadLateIsTheOneTheLastStepOrPlayLeft)
+{
+    animator->applyRootMotion = true;
+    animator->SetTrigger("Go");
+    Frames(5);
+    // Fields changed after the step do not reach the pose of that step, however late it is read.
+    animator->applyRootMotion = false;
+    EXPECT_FLOAT_EQ(animator->CurrentPose().rootOffset.z, 0.0f);
+    ASSERT_TRUE(animator->Play("Strike", 0.5f));
+    EXPECT_NEAR(animator->CurrentPose().rootOffset.z, 0.5f, Tolerance) << "a Play shows its state at once";
+}
+
 TEST_F(AnimatorFixture, StateBehavioursHearTheExitsOfTheirStatesOnly)
 {
     auto* strikeHook = model->AddComponent<ExitRecorder>();
