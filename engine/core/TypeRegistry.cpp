@@ -1,7 +1,23 @@
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine
 {
+
+bool detail::CheckNotNegative(const nlohmann::json& value, LoadContext& ctx)
+{
+    const auto negative = [](const nlohmann::json& v) { return v.is_number() && v.get<double>() < 0.0; };
+    bool bad = negative(value);
+    if (value.is_array())
+    {
+        for (const auto& item : value)
+        {
+            bad = bad || negative(item);
+        }
+    }
+    return bad ? ctx.Fail("must not be negative") : true;
+}
 
 const FieldInfo* StructInfo::FindField(std::string_view field) const
 {

@@ -116,6 +116,12 @@ template <class P> std::optional<std::decay_t<P>> ArgAs(const MessageArg& arg)
 }
 } // namespace detail
 
+namespace detail
+{
+/// False (with the load failed on the current field) when a number, or a component of a vector, is negative.
+bool CheckNotNegative(const nlohmann::json& value, LoadContext& ctx);
+} // namespace detail
+
 /// Collects the fields and operations of T inside T::Reflect.
 template <class T> class TypeBuilder
 {
@@ -132,22 +138,7 @@ public:
         Field(name, member);
         FieldInfo& field = info.fields.back();
         field.read = [read = field.read](void* self, const nlohmann::json& value, LoadContext& ctx)
-        {
-            const auto negative = [](const nlohmann::json& v) { return v.is_number() && v.get<double>() < 0.0; };
-            bool bad = negative(value);
-            if (value.is_array())
-            {
-                for (const auto& item : value)
-                {
-                    bad = bad || negative(item);
-                }
-            }
-            if (bad)
-            {
-                return ctx.Fail("must not be negative");
-            }
-            return read(self, value, ctx);
-        };
+        { return detail::CheckNotNegative(value, ctx) && read(self, value, ctx); };
         return *this;
     }
 
