@@ -100,16 +100,17 @@ AudioClipLoad DecodeWav(const void* data, std::size_t size, const std::string& s
     {
         return Fail(sourceName, std::string("cannot be opened (") + SDL_GetError() + ")");
     }
-    SDL_AudioSpec spec{};
+    // The file's own sample layout (format, channels, rate), converted below to the mixer's float layout.
+    SDL_AudioSpec fileFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr)
+    if (SDL_LoadWAV_RW(rw, 1, &fileFormat, &buffer, &length) == nullptr)
     {
         return Fail(sourceName, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     }
-    const int outChannels = spec.channels == 1 ? 1 : 2;
+    const int outChannels = fileFormat.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
+    if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
                           AudioClip::kSampleRate) < 0)
     {
         SDL_FreeWAV(buffer);
