@@ -4,40 +4,19 @@
 #include "engine/core/Log.h"
 #include "game/fighters/GlobalAudioPlayer.h"
 #include "game/fighters/HealthSystem.h"
-
-#include <algorithm>
+#include "game/fighters/PlayerLookup.h"
 
 namespace game
 {
 
-namespace
-{
-void CollectPlayers(std::vector<engine::Ref<engine::GameObject>>& players)
-{
-    players.clear();
-    for (engine::GameObject* p : engine::FindGameObjectsWithTag("Player"))
-    {
-        players.emplace_back(p);
-    }
-}
-
-bool AnyExists(const std::vector<engine::Ref<engine::GameObject>>& players)
-{
-    return std::any_of(players.begin(), players.end(), [](const auto& p) { return static_cast<bool>(p); });
-}
-} // namespace
-
 void HealthPickup::Start()
 {
-    CollectPlayers(Players);
+    PlayerLookup::Collect(Players);
 }
 
 void HealthPickup::LateUpdate()
 {
-    if (!AnyExists(Players))
-    {
-        CollectPlayers(Players);
-    }
+    PlayerLookup::RefreshIfNoneExist(Players);
     const engine::Vector3 here = transform()->position();
     for (const engine::Ref<engine::GameObject>& candidate : Players)
     {

@@ -240,6 +240,10 @@ private:
     void SendLevelEvent(const char* storyOneEvent, const char* storyTwoEvent) const;
     void CompleteLevel();
     void PayDoubleReward();
+    /// Asks networks B, C, A in turn for a rewarded video for `purpose`; B and A answer through the
+    /// facade's reward flag, so `requested` marks the flag as this level's; with no video the offer panel
+    /// shows "Video Failed to load".
+    void RequestRewardedVideo(int purpose, bool& requested, void (AdsManager::*showC)(), engine::GameObject* panel);
     void LeaveLevel(int next, bool reloadLevel);
     void DisplayAds();
     /// Waits, then completes the survival run.

@@ -243,51 +243,41 @@ engine::Routine GameStateManager::SurvivalCompleteRoutine(float time, int enemyK
     Time::SetTimeScale(ResultTimeScale);
 }
 
-void GameStateManager::DoubleRewardVideo()
+void GameStateManager::RequestRewardedVideo(int purpose, bool& requested, void (AdsManager::*showC)(),
+                                            engine::GameObject* panel)
 {
     // Networks B, C, A in turn; with no facade at all it is the same as no video.
     AdsManager* ads = AdsManager::instance.get();
     if (ads != nullptr && ads->IsRewardedVideoAvailableB())
     {
-        isDoubleRewardRequested = true;
-        ads->ShowRewardedVideoB(DoubleRewardPurpose);
+        requested = true;
+        ads->ShowRewardedVideoB(purpose);
     }
     else if (ads != nullptr && ads->IsRewardedVideoReadyC())
     {
-        ads->ShowRewardedVideoCForDoubleReward();
+        (ads->*showC)();
     }
     else if (ads != nullptr && ads->IsRewardedVideoReadyA())
     {
-        isDoubleRewardRequested = true;
-        ads->ShowRewardedVideoA(DoubleRewardPurpose);
+        requested = true;
+        ads->ShowRewardedVideoA(purpose);
     }
     else if (infoDialoge)
     {
-        infoDialoge->ShowInformation("Video Failed to load", doubleReward.get());
+        infoDialoge->ShowInformation("Video Failed to load", panel);
     }
+}
+
+void GameStateManager::DoubleRewardVideo()
+{
+    RequestRewardedVideo(DoubleRewardPurpose, isDoubleRewardRequested, &AdsManager::ShowRewardedVideoCForDoubleReward,
+                         doubleReward.get());
 }
 
 void GameStateManager::SkipLevelWatchVideo()
 {
-    AdsManager* ads = AdsManager::instance.get();
-    if (ads != nullptr && ads->IsRewardedVideoAvailableB())
-    {
-        isSkipLevelRequested = true;
-        ads->ShowRewardedVideoB(SkipLevelPurpose);
-    }
-    else if (ads != nullptr && ads->IsRewardedVideoReadyC())
-    {
-        ads->ShowRewardedVideoCForSkipLevel();
-    }
-    else if (ads != nullptr && ads->IsRewardedVideoReadyA())
-    {
-        isSkipLevelRequested = true;
-        ads->ShowRewardedVideoA(SkipLevelPurpose);
-    }
-    else if (infoDialoge)
-    {
-        infoDialoge->ShowInformation("Video Failed to load", skipLevel.get());
-    }
+    RequestRewardedVideo(SkipLevelPurpose, isSkipLevelRequested, &AdsManager::ShowRewardedVideoCForSkipLevel,
+                         skipLevel.get());
 }
 
 void GameStateManager::DoubleTheReward()
