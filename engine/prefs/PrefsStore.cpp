@@ -314,7 +314,7 @@ bool PrefsStore::DeleteAll()
     return FinishWrite(statement, SQLITE_OK, "delete all keys");
 }
 
-bool PrefsStore::SimulateWriteFault(PrefsWriteFault fault)
+bool PrefsStore::SimulateWriteFault(PrefsWriteFault fault, int commitsAllowed)
 {
     if (!IsOpen())
     {
@@ -343,7 +343,20 @@ bool PrefsStore::SimulateWriteFault(PrefsWriteFault fault)
     }
     case PrefsWriteFault::CommitRefused:
         // A commit hook that answers non-zero turns the commit into a rollback.
-        sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
+        this->commitsAllowed = commitsAllowed;
+        sqlite3_commit_hook(
+            db,
+            [](void* context)
+            {
+                auto* store = static_cast<PrefsStore*>(context);
+                if (store->commitsAllowed > 0)
+                {
+                    --store->commitsAllowed;
+                    return 0;
+                }
+                return 1;
+            },
+            this);
         return true;
     }
     return false;

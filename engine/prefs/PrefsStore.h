@@ -66,8 +66,9 @@ public:
     bool DeleteAll();
 
     /// Test hook: from now on writes fail as the fault describes; reads keep working. False when the store
-    /// is closed or the fault could not be set up.
-    bool SimulateWriteFault(PrefsWriteFault fault);
+    /// is closed or the fault could not be set up. With CommitRefused, `commitsAllowed` commits still go
+    /// through first, as when the process dies partway through a run of writes.
+    bool SimulateWriteFault(PrefsWriteFault fault, int commitsAllowed = 0);
 
 private:
     friend class PrefsBatch;
@@ -112,6 +113,8 @@ private:
     /// Set when the open batch could not begin or one of its writes failed: later writes of the batch are
     /// refused and its end rolls everything back, so none of it lands.
     bool isBatchFailed = false;
+    /// Commits the CommitRefused fault still lets through.
+    int commitsAllowed = 0;
 };
 
 } // namespace engine
