@@ -52,6 +52,7 @@ public:
     virtual void ShowRewardedVideoCForMainMenu() {}
     virtual void ShowRewardedVideoCForLevelSelection() {}
     virtual void ShowRewardedVideoCForCharacterSelectCoins() {}
+    virtual void ShowRewardedVideoCForGunSelectCoins() {}
     /// A plain network C video, no reward.
     virtual void ShowVideoC() {}
 

@@ -21,6 +21,7 @@ public:
     static constexpr int kCharacterSelectionCoins = 4;
     static constexpr int kMainMenuCoins = 5;
     static constexpr int kLevelSelectionCoins = 6;
+    static constexpr int kGunSelectionCoins = 7;
 
     /// Shows a video for `purpose` on the first network that can play; network C plays through `showC`.
     /// False when there is no facade or no network has a video: the screen then says so and pays nothing.
