@@ -10,6 +10,7 @@
 #include "engine/platform/AutoplayDriver.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ class GameObject;
 
 namespace game
 {
+
+class FrontDoorRoute;
 
 enum class AutoPlayOutcome
 {
@@ -47,6 +50,7 @@ public:
 
     /// Story One level and difficulty (0 easy .. 3 impossible) to play; Prepare may override both.
     explicit AutoPlayer(int level = 1, int difficulty = 1);
+    ~AutoPlayer() override;
 
     /// Writes the profile as the level selection leaves it for this Story One level and difficulty.
     static void ChooseLevel(int level, int difficulty);
@@ -76,6 +80,8 @@ private:
         bool isDown = false;      ///< knocked down: only ground blows reach it
     };
 
+    /// A frame of the way in through the start-up scene and the menus (--from-menus).
+    void FollowFrontDoor(engine::Engine& engine);
     void ReadResultScreens();
     bool TapShownButton();
     void Fight(engine::GameObject& fighter);
@@ -91,13 +97,13 @@ private:
     int difficulty;
     engine::Engine* engine = nullptr;
     AutoPlayReport report;
-    float startTime = -1.0f;  ///< game time the fighter was first seen; negative before
-    float framesSeen = 0.0f;  ///< game seconds the driver has watched, for giving up
+    float startTime = -1.0f; ///< game time the fighter was first seen; negative before
+    float framesSeen = 0.0f; ///< game seconds the driver has watched, for giving up
     float nextBlowTime = 0.0f;
     float waitUntil = 0.0f;   ///< no new decision before this real time (after a tap on a screen)
     float stuckSince = -1.0f; ///< game time the fighter last made way while steered; negative: not steered
-    int stuckTries = 0;        ///< unblocking attempts since the fighter last made way
-    float detourUntil = 0.0f;  ///< game time a sidestep round an obstacle ends
+    int stuckTries = 0;       ///< unblocking attempts since the fighter last made way
+    float detourUntil = 0.0f; ///< game time a sidestep round an obstacle ends
     engine::Vector2 detourStick{0.0f};
     engine::Vector3 lastPosition{0.0f}; ///< where the fighter stood when stuckSince was last reset
     int blowCount = 0;
@@ -109,10 +115,12 @@ private:
     std::string tappedAction; ///< an action pressed last frame, released this frame
     std::string screenshotSeries;
     std::string pendingPicture;
-    float finishAt = 0.0f;        ///< real time the run ends, once a result screen is up
+    float finishAt = 0.0f; ///< real time the run ends, once a result screen is up
     bool hasResultPicture = false;
     float pictureAt = -1.0f; ///< game time of a wave picture still to take; negative: none
     int pictureCount = 0;
+    /// With --from-menus: the way from the start-up scene to the level; null for the direct form.
+    std::unique_ptr<FrontDoorRoute> frontDoor;
     /// A run without --profile plays on a throw-away profile, so a test run never touches the player's.
     engine::PrefsStore scratchProfile;
 };
