@@ -37,19 +37,19 @@ constexpr const char* kDifficultyNames[] = {"easy", "medium", "hard", "impossibl
 
 // Where the fighter stands to hit: the blows' boxes sit 0.85 to 1.0 m ahead and are about 1.1 m long,
 // so 0.85 m from the enemy's centre lands every blow of both combos.
-constexpr float kStrikeDistance = 0.85f;     ///< metres along x from the enemy
-constexpr float kStrikeSlack = 0.3f;         ///< metres either way that still count as in place
-constexpr float kDepthSlack = 0.3f;          ///< metres of depth (z) difference that still count as level
-constexpr float kBlowInterval = 0.12f;       ///< game seconds between taps: inside every combo window
-constexpr float kScreenTapPause = 0.5f;      ///< real seconds to let a screen react to a tap
+constexpr float kStrikeDistance = 0.85f;  ///< metres along x from the enemy
+constexpr float kStrikeSlack = 0.3f;      ///< metres either way that still count as in place
+constexpr float kDepthSlack = 0.3f;       ///< metres of depth (z) difference that still count as level
+constexpr float kBlowInterval = 0.12f;    ///< game seconds between taps: inside every combo window
+constexpr float kScreenTapPause = 0.5f;   ///< real seconds to let a screen react to a tap
 constexpr float kResultLingerSeconds = 1.2f; ///< real seconds the result screen stays up before the run ends
 constexpr float kResultPictureLead = 0.2f;   ///< real seconds before the end when its picture is taken
-constexpr float kWavePictureDelay = 1.5f;    ///< game seconds after a wave appears, when it is on screen
-constexpr float kStuckSeconds = 0.8f;        ///< steering without making way this long means a prop is in the way
-constexpr float kStuckDistance = 0.1f;       ///< metres of way that count as moving
-constexpr float kDetourSeconds = 0.6f;       ///< game seconds of sidestep in depth round a fixed obstacle
-constexpr float kGuardDistance = 1.7f;       ///< metres: an enemy winding up closer than this is blocked
-constexpr float kLaneDepth = 0.8f;           ///< metres off the level's middle line before walking back to it
+constexpr float kWavePictureDelay = 1.5f; ///< game seconds after a wave appears, when it is on screen
+constexpr float kStuckSeconds = 0.8f;     ///< steering without making way this long means a prop is in the way
+constexpr float kStuckDistance = 0.1f;    ///< metres of way that count as moving
+constexpr float kDetourSeconds = 0.6f;    ///< game seconds of sidestep in depth round a fixed obstacle
+constexpr float kGuardDistance = 1.7f;    ///< metres: an enemy winding up closer than this is blocked
+constexpr float kLaneDepth = 0.8f;        ///< metres off the level's middle line before walking back to it
 
 bool IsShown(const char* path)
 {
@@ -350,8 +350,7 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
     stuckSince = -1.0f;
 
     const auto* movement = fighter.GetComponent<PlayerMovement>();
-    const float facing =
-        movement != nullptr ? static_cast<float>(static_cast<int>(movement->getCurrentDirection())) : side;
+    const float facing = movement != nullptr ? static_cast<float>(static_cast<int>(movement->getCurrentDirection())) : side;
     if (facing != side && !isBusy)
     {
         // Turn toward the enemy with a nudge of the stick.

@@ -97,13 +97,13 @@ private:
     int difficulty;
     engine::Engine* engine = nullptr;
     AutoPlayReport report;
-    float startTime = -1.0f; ///< game time the fighter was first seen; negative before
-    float framesSeen = 0.0f; ///< game seconds the driver has watched, for giving up
+    float startTime = -1.0f;  ///< game time the fighter was first seen; negative before
+    float framesSeen = 0.0f;  ///< game seconds the driver has watched, for giving up
     float nextBlowTime = 0.0f;
     float waitUntil = 0.0f;   ///< no new decision before this real time (after a tap on a screen)
     float stuckSince = -1.0f; ///< game time the fighter last made way while steered; negative: not steered
-    int stuckTries = 0;       ///< unblocking attempts since the fighter last made way
-    float detourUntil = 0.0f; ///< game time a sidestep round an obstacle ends
+    int stuckTries = 0;        ///< unblocking attempts since the fighter last made way
+    float detourUntil = 0.0f;  ///< game time a sidestep round an obstacle ends
     engine::Vector2 detourStick{0.0f};
     engine::Vector3 lastPosition{0.0f}; ///< where the fighter stood when stuckSince was last reset
     int blowCount = 0;
@@ -115,7 +115,7 @@ private:
     std::string tappedAction; ///< an action pressed last frame, released this frame
     std::string screenshotSeries;
     std::string pendingPicture;
-    float finishAt = 0.0f; ///< real time the run ends, once a result screen is up
+    float finishAt = 0.0f;        ///< real time the run ends, once a result screen is up
     bool hasResultPicture = false;
     float pictureAt = -1.0f; ///< game time of a wave picture still to take; negative: none
     int pictureCount = 0;
