@@ -9,7 +9,7 @@ import json
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "templates")
-SHOWCASE_LENGTH = 1.6  # metres on the turntable, whatever the gun's real size
+SHOWCASE_LENGTH = 1.15  # metres on the turntable, whatever the gun's real size
 METAL = {"color": [0.16, 0.17, 0.19]}
 ALONG_X = [0, 0, 90]  # a cylinder's axis is Y; this lays it along the barrel
 
