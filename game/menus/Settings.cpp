@@ -73,6 +73,11 @@ void Settings::Reflect(engine::TypeBuilder<Settings>& t)
         .Operation("Set_Vibration", &Settings::Set_Vibration);
 }
 
+void Settings::OnEnable()
+{
+    Initialization();
+}
+
 void Settings::Initialization()
 {
     Show(AmbientSound, PPM::GetAmbientSound() == PPM::FlagSet);

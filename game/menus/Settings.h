@@ -43,6 +43,8 @@ public:
     static constexpr int MediumResolution = 720;
     static constexpr int HighResolution = 1080;
 
+    /// Opening the panel shows what is stored, whichever screen opened it.
+    void OnEnable() override;
     /// Redraws every switch from the profile (values outside the sets leave their toggles alone) and
     /// applies sound and music. Toggles are set without firing their bindings.
     void Initialization();
