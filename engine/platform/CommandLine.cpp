@@ -161,7 +161,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
         }
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
-                              name == "--autoplay";
+                              name == "--autoplay" || name == "--survival";
         if (isFlag)
         {
             if (inlineValue)
@@ -171,6 +171,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.isHeadless |= name == "--headless";
             options.isFullscreen |= name == "--fullscreen";
             options.isAutoplay |= name == "--autoplay";
+            options.isSurvival |= name == "--survival";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
         }
@@ -221,6 +222,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
     {
         return Fail("--level and --difficulty choose what --autoplay plays; add --autoplay");
     }
+    if (options.isSurvival && (!options.isAutoplay || options.level))
+    {
+        return Fail("--survival is played by --autoplay, without --level");
+    }
     return CommandLineResult{options, ""};
 }
 
@@ -248,7 +253,9 @@ std::string CommandLine::Usage()
            "  --quality Q         renderer quality level 0..5\n"
            "  --seed N            random seed (0: from the clock)\n"
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
-           "  --level N           the level --autoplay plays (default 1)\n"
+           "  --level N           the level --autoplay plays (default 1; the story follows --scene)\n"
+           "  --survival          --autoplay plays survival (with --scene StoryOne_Levels); with\n"
+           "                      --seconds S it stops after S seconds and prints kills, cash and time\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
            "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db)\n"
            "  --content DIR       the content folder\n";

@@ -16,6 +16,7 @@ struct LaunchOptions
     bool isFullscreen = false;
     bool wantsHelp = false;
     bool isAutoplay = false;       ///< a scripted player plays instead of a person
+    bool isSurvival = false;       ///< the scripted player plays survival instead of a story level
     std::string sceneName;   ///< empty: the first scene of build.json
     std::string contentDir;  ///< empty: the content folder the program was built with
     std::string profilePath; ///< empty: PlayerPrefs::DefaultPath()

@@ -12,8 +12,10 @@
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerMovement.h"
 #include "game/fighters/UnitState.h"
+#include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -33,6 +35,9 @@ constexpr const char* kTimesUpText = "LevelScreens/LevelFailScreen/Card/TimesUpT
 constexpr const char* kEntryButtons[] = {"LevelScreens/ObjectiveScreen/Card/PlayButton",
                                          "LevelScreens/ObjectiveScreen/Card/SkipButton"};
 constexpr const char* kDifficultyNames[] = {"easy", "medium", "hard", "impossible"};
+constexpr const char* kStoryNames[] = {"Story One", "Story Two"};
+constexpr const char* kStoryTwoScene = "StoryTwo_Levels";
+constexpr int kSurvivalGameMode = 1;
 
 // Where the fighter stands to hit: the blows' boxes sit 0.85 to 1.0 m ahead and are about 1.1 m long,
 // so 0.85 m from the enemy's centre lands every blow of both combos.
@@ -49,6 +54,7 @@ constexpr float kStuckDistance = 0.1f;    ///< metres of way that count as movin
 constexpr float kDetourSeconds = 0.6f;    ///< game seconds of sidestep in depth round a fixed obstacle
 constexpr float kGuardDistance = 1.7f;    ///< metres: an enemy winding up closer than this is blocked
 constexpr float kLaneDepth = 0.8f;        ///< metres off the level's middle line before walking back to it
+constexpr float kMiddleSlack = 1.5f;      ///< survival: metres from the street's middle that count as there
 
 bool IsShown(const char* path)
 {
@@ -62,24 +68,62 @@ float Sign(float v)
 
 } // namespace
 
-AutoPlayer::AutoPlayer(int levelNumber, int difficultyLevel) : level(levelNumber), difficulty(difficultyLevel) {}
+AutoPlayer::AutoPlayer(int levelNumber, int difficultyLevel, int storyNumber)
+    : level(levelNumber), difficulty(difficultyLevel), story(storyNumber == 2 ? 2 : 1)
+{
+}
 
 void AutoPlayer::ChooseLevel(int levelNumber, int difficultyLevel)
 {
+    ChooseStoryLevel(1, levelNumber, difficultyLevel);
+}
+
+void AutoPlayer::ChooseStoryLevel(int storyNumber, int levelNumber, int difficultyLevel)
+{
     PPM::SetGameMode(0);
+    PPM::SetGameDifficulty(difficultyLevel);
+    if (storyNumber == 2)
+    {
+        PPM::SetSMap(2);
+        PPM::SetCurrentLevelOfStoryTwo(levelNumber);
+        if (PPM::GetLevelsOfStory_Two() < levelNumber)
+        {
+            PPM::SetLevelsOfStory_Two(levelNumber);
+        }
+        return;
+    }
     PPM::SetSMap(1);
     PPM::SetCurrentLevelOfStoryOne(levelNumber);
-    PPM::SetGameDifficulty(difficultyLevel);
     if (PPM::GetLevelsOfStory_One() < levelNumber)
     {
         PPM::SetLevelsOfStory_One(levelNumber);
     }
 }
 
+void AutoPlayer::ChooseSurvival(int difficultyLevel)
+{
+    ChooseStoryLevel(1, 1, difficultyLevel);
+    PPM::SetGameMode(kSurvivalGameMode);
+}
+
+void AutoPlayer::PlaySurvival(float seconds)
+{
+    isSurvival = true;
+    survivalSeconds = std::max(0.0f, seconds);
+}
+
 void AutoPlayer::Prepare(const engine::LaunchOptions& options)
 {
     level = options.level.value_or(level);
     difficulty = options.difficulty.value_or(difficulty);
+    if (options.sceneName == kStoryTwoScene)
+    {
+        story = 2;
+    }
+    if (options.isSurvival)
+    {
+        PlaySurvival(static_cast<float>(options.seconds.value_or(0.0)));
+    }
     if (options.profilePath.empty())
     {
         std::string error;
@@ -96,7 +140,14 @@ void AutoPlayer::Prepare(const engine::LaunchOptions& options)
     {
         SetScreenshotSeries(options.screenshotPath);
     }
-    ChooseLevel(level, difficulty);
+    if (isSurvival)
+    {
+        ChooseSurvival(difficulty);
+    }
+    else
+    {
+        ChooseStoryLevel(story, level, difficulty);
+    }
 }
 
 bool AutoPlayer::IsFinished() const
@@ -183,6 +234,15 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
     if (startTime < 0.0f)
     {
         startTime = now;
+        cashAtStart = PPM::GetCash();
+    }
+    if (isSurvival)
+    {
+        WatchSurvival();
+        if (report.outcome != AutoPlayOutcome::Playing)
+        {
+            return;
+        }
     }
     if (pictureAt >= 0.0f && now >= pictureAt)
     {
@@ -208,6 +268,39 @@ void AutoPlayer::ReadResultScreens()
         report.outcome = seen;
         report.secondsTaken = startTime < 0.0f ? 0.0f : engine::Time::time() - startTime;
     }
+}
+
+void AutoPlayer::WatchSurvival()
+{
+    if (const GameStateManager* controller = GameStateManager::instance.get())
+    {
+        report.kills = controller->enemyCountofSurvivalMode;
+    }
+    report.cashEarned = cashAtStart < 0 ? 0 : PPM::GetCash() - cashAtStart;
+    const float fought = engine::Time::time() - startTime;
+    report.secondsTaken = fought;
+    if (survivalSeconds > 0.0f && fought >= survivalSeconds)
+    {
+        report.outcome = AutoPlayOutcome::Survived;
+        Steer(engine::Vector2(0.0f));
+        Hold("Defend", false);
+        finishAt = engine::Time::realtimeSinceStartup();
+    }
+}
+
+void AutoPlayer::HoldTheMiddle(const engine::Vector3& at)
+{
+    // The spawn points stand on both sides of the street's middle: waiting there meets each group head on.
+    engine::Vector2 stick(0.0f);
+    if (std::abs(at.x) > kMiddleSlack)
+    {
+        stick.x = at.x > 0.0f ? 1.0f : -1.0f; // screen right is world -x
+    }
+    if (std::abs(at.z) > kLaneDepth)
+    {
+        stick.y = at.z > 0.0f ? 1.0f : -1.0f; // stick up is away from the viewer (world -z)
+    }
+    Steer(stick);
 }
 
 bool AutoPlayer::TapShownButton()
@@ -288,6 +381,12 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
                         own == UNITSTATE::KNOCKDOWN || own == UNITSTATE::KNOCKDOWNGROUNDED ||
                         own == UNITSTATE::STANDUP || own == UNITSTATE::DEATH;
 
+    if (target.enemy == nullptr && isSurvival)
+    {
+        Hold("Defend", false);
+        HoldTheMiddle(at);
+        return;
+    }
     if (target.enemy == nullptr)
     {
         Hold("Defend", false);
@@ -462,19 +561,43 @@ std::string AutoPlayer::Describe() const
     case AutoPlayOutcome::GaveUp:
         outcome = "gave up";
         break;
+    case AutoPlayOutcome::Survived:
+        outcome = "still standing";
+        break;
     }
     const char* difficultyName = difficulty >= 0 && difficulty < 4 ? kDifficultyNames[difficulty] : "unknown";
     char line[256];
-    std::snprintf(line, sizeof line, "autoplay: Story One level %d on %s: %s in %.1f s, health left %d/%d, %d waves",
-                  level, difficultyName, outcome, static_cast<double>(report.secondsTaken), report.healthLeft,
+    if (isSurvival)
+    {
+        const char* ending = report.outcome == AutoPlayOutcome::Playing ? "still standing" : outcome;
+        if (report.outcome == AutoPlayOutcome::Failed || report.outcome == AutoPlayOutcome::TimeOver)
+        {
+            ending = "fell";
+        }
+        std::snprintf(line, sizeof line,
+                      "autoplay: survival on %s: %d kills, %d cash earned, survived %.1f s (%s), health left %d/%d",
+                      difficultyName, report.kills, report.cashEarned, static_cast<double>(report.secondsTaken),
+                      ending, report.healthLeft, report.maxHealth);
+        return line;
+    }
+    std::snprintf(line, sizeof line, "autoplay: %s level %d on %s: %s in %.1f s, health left %d/%d, %d waves",
+                  kStoryNames[story - 1], level, difficultyName, outcome, static_cast<double>(report.secondsTaken), report.healthLeft,
                   report.maxHealth, report.wavesSeen);
     return line;
 }
 
 int AutoPlayer::Finish()
 {
+    if (isSurvival && report.outcome == AutoPlayOutcome::Playing && startTime >= 0.0f)
+    {
+        WatchSurvival(); // the run's own clock ended it first: count up to now
+    }
     std::printf("%s\n", Describe().c_str());
     std::fflush(stdout);
+    if (isSurvival)
+    {
+        return report.outcome == AutoPlayOutcome::GaveUp || startTime < 0.0f ? 1 : 0;
+    }
     return report.outcome == AutoPlayOutcome::Completed ? 0 : 1;
 }
 

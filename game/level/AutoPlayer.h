@@ -28,6 +28,7 @@ enum class AutoPlayOutcome
     Failed,    ///< the fighter fell: the level-failed screen came up
     TimeOver,  ///< the level's clock ran out
     GaveUp,    ///< no result within the scripted player's own limit
+    Survived,  ///< survival: still standing when the run's time was up
 };
 
 struct AutoPlayReport
@@ -37,6 +38,8 @@ struct AutoPlayReport
     int healthLeft = 0;        ///< the fighter's health as its bar showed it last
     int maxHealth = 0;
     int wavesSeen = 0; ///< times enemies came on to a screen that had none
+    int kills = 0;      ///< survival: enemies knocked out, as the level's counter shows
+    int cashEarned = 0; ///< survival: what the kills paid into the profile
 };
 
 class AutoPlayer : public engine::AutoplayDriver
@@ -45,13 +48,21 @@ public:
     /// Game seconds after which the scripted player stops waiting for a result (longer than any level).
     static constexpr float kGiveUpSeconds = 600.0f;
 
-    /// Story One level and difficulty (0 easy .. 3 impossible) to play; Prepare may override both.
-    explicit AutoPlayer(int level = 1, int difficulty = 1);
+    /// Story (1 or 2), level and difficulty (0 easy .. 3 impossible) to play; Prepare may override them.
+    explicit AutoPlayer(int level = 1, int difficulty = 1, int story = 1);
 
     /// Writes the profile as the level selection leaves it for this Story One level and difficulty.
     static void ChooseLevel(int level, int difficulty);
+    /// The same for a level of either story (1 or 2).
+    static void ChooseStoryLevel(int story, int level, int difficulty);
+    /// Writes the profile as the main menu's survival button leaves it.
+    static void ChooseSurvival(int difficulty);
 
-    /// Takes --level and --difficulty, then chooses the level in the profile.
+    /// Plays survival instead of a story level: the run ends when the fighter falls or after `seconds` of
+    /// game time in the fight (0: only when the fighter falls).
+    void PlaySurvival(float seconds);
+
+    /// Takes --level, --difficulty, --survival and the scene's story, then chooses the level in the profile.
     void Prepare(const engine::LaunchOptions& options) override;
     void BeforeFrame(engine::Engine& engine) override;
     [[nodiscard]] bool IsFinished() const override;
@@ -77,6 +88,10 @@ private:
     };
 
     void ReadResultScreens();
+    /// Survival bookkeeping of one frame: kills and cash so far, and the end once the time is up.
+    void WatchSurvival();
+    /// Survival with nobody to fight: back to the middle of the street and wait there.
+    void HoldTheMiddle(const engine::Vector3& at);
     bool TapShownButton();
     void Fight(engine::GameObject& fighter);
     [[nodiscard]] Sighting NearestEnemy(const engine::Vector3& from, int* livingCount) const;
@@ -89,6 +104,10 @@ private:
 
     int level;
     int difficulty;
+    int story;
+    bool isSurvival = false;
+    float survivalSeconds = 0.0f; ///< game seconds of fighting a survival run lasts; 0: until the fall
+    int cashAtStart = -1;         ///< the profile's cash when the fighter arrived; negative before
     engine::Engine* engine = nullptr;
     AutoPlayReport report;
     float startTime = -1.0f;  ///< game time the fighter was first seen; negative before
