@@ -130,7 +130,7 @@ def enemy_kinds():
         kind = copy.deepcopy(source)
         kind["name"] = name
         ai = find_component(kind, "EnemyAI")
-        ai.update({"enemyNamesList": "EnemyNamesLotus.txt", "hitPointScale": 1.15, "defendChanceBonus": 5.0})
+        ai.update({"enemyNamesList": "EnemyNamesLotus.txt", "hitPointScale": 1.1, "defendChanceBonus": 5.0})
         restyle(kind, colour, scale, limb)
         kinds[name] = kind
     # The twin enforcers of level 8: matched heavies in gold, named.
@@ -145,7 +145,7 @@ def enemy_kinds():
     master = copy.deepcopy(boss)
     master["name"] = "EnemyLotusMaster"
     ai = find_component(master, "EnemyAI")
-    ai.update({"enemyName": "Master Hou", "hitPointScale": 5.0, "defendChanceBonus": 30.0, "walkSpeed": 2.0,
+    ai.update({"enemyName": "Master Hou", "hitPointScale": 4.5, "defendChanceBonus": 30.0, "walkSpeed": 2.0,
                "enemyNamesList": "EnemyNamesLotus.txt",
                "AttackList": [attack("Kick1", 6, 0.43, "KickHit", 1.3, 1.1, 1.1),
                               attack("Punch2", 6, 0.36, "PunchHit", 1.2, 0.95, 1.55),
@@ -359,7 +359,7 @@ STORY_ONE = [
      "props": [("Crate", -9.0, 2.2, "HealthItem", 100), ("Crate", -11.0, 1.4, "WeaponPickupBat", 100),
                ("Crate", -28.0, 2.3, "HealthItem", 80), ("WeaponPickupBottle", -31.0, -0.8),
                ("Crate", -44.0, 2.0, "HealthItemLarge", 100)]},
-    {"number": 5, "time": 270, "attackers": 3,
+    {"number": 5, "time": 270, "attackers": 2,
      "waves": [[R, P, K], [R, K, H], [R, R, B, K]],
      "props": [("Bin", -10.0, 2.3, "WeaponPickupBottle", 100), ("HealthItem", -13.0, 1.8),
                ("Bin", -29.0, 2.2, "HealthItem", 100), ("Crate", -45.0, 2.2, "HealthItemLarge", 100)],
@@ -371,18 +371,18 @@ STORY_ONE = [
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("Barrel", -22.0, 2.2, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.6, "HealthItem", 70), ("Crate", -37.5, 2.2, "HealthItemLarge", 100),
                ("WeaponPickupBottle", -40.0, -0.8)]},
-    {"number": 7, "time": None, "attackers": 3,
+    {"number": 7, "time": None, "attackers": 2,
      "waves": [[B, P, K, P], [H, B, K], [B, B, R, K], [H, H, B]],
      "props": [("Barrel", -7.0, 2.2, "HealthItem", 100), ("Barrel", -20.0, 2.3, "WeaponPickupBat", 100),
                ("Bin", -22.0, 1.5, "HealthItem", 60), ("Barrel", -35.0, 2.2, "HealthItemLarge", 100),
                ("Barrel", -48.0, 2.2, "HealthItem", 70)]},
-    {"number": 8, "time": 330, "minimap": True, "attackers": 3,
+    {"number": 8, "time": 330, "minimap": True, "attackers": 2,
      "waves": [[R, K, P, R], [H, R, B], [K, K, R, R], [H, B, R, K, P]],
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("WeaponPickupBat", -21.0, 1.8),
                ("Crate", -23.0, 2.3, "HealthItem", 70), ("Crate", -37.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -49.0, 2.2, "HealthItem", 60)],
      "overlays": [slow_motion_button]},
-    {"number": 9, "time": 360, "attackers": 4,
+    {"number": 9, "time": 360, "attackers": 2,
      "waves": [[R, B, K, P], [H, R, K, B], [H, B, R, R, K], [H, H, B, R]],
      "props": [("Bin", -8.0, 2.3, "HealthItem", 100), ("Crate", -22.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.5, "HealthItem", 60), ("Bin", -36.0, 2.2, "HealthItemLarge", 100),
@@ -409,16 +409,16 @@ STORY_TWO = [
      "waves": [[LP, LP], [LP, LK, LP], [LK, LP, LK]],
      "props": [("Crate", -10.0, 2.3, "HealthItem", 100), ("WeaponPickupBat", -13.0, 1.9),
                ("Barrel", -30.0, 2.2, "HealthItem", 100), ("Crate", -44.0, 2.2, "HealthItemLarge", 100)]},
-    {"number": 2, "time": 240, "attackers": 3,
+    {"number": 2, "time": 240, "attackers": 2,
      "waves": [[LR, LP, LP], [LK, LR, LP], [LR, LR, LK, LP]],
      "props": [("Crate", -9.0, 2.3, "HealthItem", 100), ("Barrel", -24.0, 2.3, "WeaponPickupBottle", 100),
                ("Crate", -27.0, 2.3, "HealthItem", 80), ("Crate", -43.0, 2.2, "HealthItemLarge", 100)]},
-    {"number": 3, "time": None, "minimap": True, "attackers": 3,
+    {"number": 3, "time": None, "minimap": True, "attackers": 2,
      "waves": [[LP, LK, LP], [LH, LK, LP], [LB, LK, LP], [LH, LB, LK]],
      "props": [("Bin", -8.0, 2.3, "HealthItem", 100), ("WeaponPickupBat", -20.0, 1.9),
                ("Crate", -22.0, 2.3, "HealthItem", 80), ("Crate", -36.0, 2.2, "HealthItemLarge", 100),
                ("Bin", -49.0, 2.2, "HealthItem", 70)]},
-    {"number": 4, "time": 300, "minimap": True, "attackers": 3,
+    {"number": 4, "time": 300, "minimap": True, "attackers": 2,
      "waves": [[LR, LP, LK, LP], [LR, LK, LH], [LR, LR, LB, LP], [LH, LR, LK, LK]],
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("Barrel", -22.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.5, "HealthItem", 70), ("Barrel", -37.0, 2.2, "HealthItemLarge", 100),
@@ -431,13 +431,13 @@ STORY_TWO = [
                ("WeaponPickupBat", -24.0, 1.8), ("Crate", -36.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -49.0, 2.2, "HealthItem", 60)],
      "overlays": [slow_motion_button]},
-    {"number": 6, "time": 330, "minimap": True, "attackers": 3,
+    {"number": 6, "time": 330, "minimap": True, "attackers": 2,
      "waves": [[LR, LB, LP, LK], [LH, LR, LK, LB], [LR, LR, LB, LK], [LH, LB, LR, LK]],
      "props": [("Barrel", -8.0, 2.3, "HealthItem", 100), ("Crate", -22.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.5, "HealthItem", 60), ("Barrel", -37.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -50.0, 2.2, "HealthItem", 60)],
      "pieces": [wheel("CableDrum", -12.0, -3.0, 2.0), wheel("CableDrum2", -43.0, -3.0, -3.0)]},
-    {"number": 7, "time": None, "attackers": 3,
+    {"number": 7, "time": None, "attackers": 2,
      "waves": [[LB, LB, LP, LK], [LH, LB, LR], [LB, LB, LR, LK], [LH, LH, LB, LR]],
      "props": [("Crate", -8.0, 2.3, "WeaponPickupBat", 100), ("Crate", -10.0, 1.5, "HealthItem", 100),
                ("Barrel", -23.0, 2.3, "HealthItem", 70), ("Crate", -25.0, 1.5, "WeaponPickupBottle", 100),
@@ -447,7 +447,7 @@ STORY_TWO = [
      "props": [("Crate", -9.0, 2.3, "HealthItem", 100), ("WeaponPickupBat", -26.0, 1.8),
                ("Crate", -28.0, 2.3, "HealthItem", 80), ("Crate", -44.0, 2.2, "HealthItemLarge", 100),
                ("HealthItem", -46.0, -0.6)]},
-    {"number": 9, "time": 390, "minimap": True, "attackers": 4,
+    {"number": 9, "time": 390, "minimap": True, "attackers": 2,
      "waves": [[LR, LB, LK, LP, LK], [LH, LR, LK, LB], [LH, LB, LR, LR, LK], [LH, LH, LB, LR]],
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("Crate", -22.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.5, "HealthItem", 60), ("Crate", -36.0, 2.2, "HealthItemLarge", 100),

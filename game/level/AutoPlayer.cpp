@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/enemies/EnemyActions.h"
+#include "game/enemies/BreakableObject.h"
+#include "game/fighters/HealthPickup.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerMovement.h"
 #include "game/fighters/UnitState.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -54,7 +57,16 @@ constexpr float kStuckDistance = 0.1f;    ///< metres of way that count as movin
 constexpr float kDetourSeconds = 0.6f;    ///< game seconds of sidestep in depth round a fixed obstacle
 constexpr float kGuardDistance = 1.7f;    ///< metres: an enemy winding up closer than this is blocked
 constexpr float kLaneDepth = 0.8f;        ///< metres off the level's middle line before walking back to it
-constexpr float kMiddleSlack = 1.5f;      ///< survival: metres from the street's middle that count as there
+constexpr float kMiddleSlack = 1.5f;
+constexpr float kHurtShare = 0.7f;        ///< below this share of full health a health item is worth a walk
+constexpr float kBadlyHurtShare = 0.35f;  ///< below this share it is worth a walk even with enemies close
+constexpr float kItemSight = 9.0f;        ///< metres within which a health item or a prop is noticed
+constexpr float kSafeDistance = 2.5f;     ///< metres: no enemy this close, so there is time to walk away
+constexpr float kPropReach = 1.0f;
+constexpr float kDepthFirstSeconds = 2.5f; ///< game seconds of lining up in depth after stepping round a prop
+constexpr float kSeekSeconds = 6.0f;      ///< game seconds a walk to an item may take before it is dropped
+constexpr int kSeekTries = 4;             ///< unblocking attempts before an item counts as out of reach
+constexpr float kSeekPause = 8.0f;        ///< game seconds before an item out of reach is looked for again        ///< metres along x from a prop's centre where a punch breaks it      ///< survival: metres from the street's middle that count as there
 
 bool IsShown(const char* path)
 {
@@ -288,6 +300,106 @@ void AutoPlayer::WatchSurvival()
     }
 }
 
+bool AutoPlayer::SeekHealth(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy)
+{
+    const float now = engine::Time::time();
+    const bool isSeeking = SeekHealthStep(at, health, maxHealth, nearestEnemy);
+    if (!isSeeking)
+    {
+        seekingSince = -1.0f;
+        return false;
+    }
+    if (seekingSince < 0.0f)
+    {
+        seekingSince = now;
+    }
+    else if (now - seekingSince > kSeekSeconds)
+    {
+        // Walked too long without reaching it: fight on and look again later.
+        seekingSince = -1.0f;
+        seekPausedUntil = now + kSeekPause;
+        return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::SeekHealthStep(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy)
+{
+    const float share = maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 1.0f;
+    const bool isSafe = nearestEnemy > kSafeDistance;
+    if (share >= kHurtShare || (!isSafe && share >= kBadlyHurtShare) || engine::Time::time() < seekPausedUntil)
+    {
+        return false;
+    }
+    if (stuckTries >= kSeekTries)
+    {
+        // Behind a boundary or a wall: fight on and look again later.
+        stuckTries = 0;
+        seekPausedUntil = engine::Time::time() + kSeekPause;
+        return false;
+    }
+    const engine::Vector3* best = nullptr;
+    engine::Vector3 item(0.0f);
+    float bestDistance = kItemSight;
+    bool isProp = false;
+    for (HealthPickup* pickup : engine::FindObjectsOfType<HealthPickup>())
+    {
+        const engine::Vector3 p = pickup->transform()->position();
+        const float d = std::hypot(p.x - at.x, p.z - at.z);
+        if (d < bestDistance)
+        {
+            bestDistance = d;
+            item = p;
+            best = &item;
+        }
+    }
+    if (best == nullptr && isSafe)
+    {
+        // Nothing lying about: a crate or a barrel close by may hold some.
+        for (BreakableObject* prop : engine::FindObjectsOfType<BreakableObject>())
+        {
+            const engine::Vector3 p = prop->transform()->position();
+            const float d = std::hypot(p.x - at.x, p.z - at.z);
+            if (d < bestDistance)
+            {
+                bestDistance = d;
+                item = p;
+                best = &item;
+                isProp = true;
+            }
+        }
+    }
+    if (best == nullptr)
+    {
+        return false;
+    }
+    const float dx = item.x - at.x;
+    const float dz = item.z - at.z;
+    if (isProp)
+    {
+        // Stand beside it along the street, level with it, and punch.
+        const float side = Sign(dx);
+        const float alongError = dx - side * kPropReach;
+        if (std::abs(alongError) <= kStrikeSlack && std::abs(dz) <= kDepthSlack)
+        {
+            Steer(engine::Vector2(0.0f));
+            if (engine::Time::time() >= nextBlowTime)
+            {
+                Tap("Punch");
+                nextBlowTime = engine::Time::time() + kBlowInterval * 3.0f;
+            }
+            return true;
+        }
+        Steer(engine::Vector2(std::abs(alongError) > kStrikeSlack * 0.5f ? -Sign(alongError) : 0.0f,
+                              std::abs(dz) > kDepthSlack * 0.5f ? -Sign(dz) : 0.0f));
+        PunchThroughIfStuck(at);
+        return true;
+    }
+    Steer(engine::Vector2(std::abs(dx) > 0.2f ? -Sign(dx) : 0.0f, std::abs(dz) > 0.2f ? -Sign(dz) : 0.0f));
+    PunchThroughIfStuck(at);
+    return true;
+}
+
 void AutoPlayer::HoldTheMiddle(const engine::Vector3& at)
 {
     // The spawn points stand on both sides of the street's middle: waiting there meets each group head on.
@@ -374,6 +486,11 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
         Steer(detourStick);
         return;
     }
+    if (const auto* health = fighter.GetComponent<HealthSystem>();
+        health != nullptr && SeekHealth(at, health->CurrentHp, health->MaxHp, target.enemy ? target.distance : 1e9f))
+    {
+        return;
+    }
 
     const auto* state = fighter.GetComponent<UnitState>();
     const UNITSTATE own = state != nullptr ? state->currentState : UNITSTATE::IDLE;
@@ -399,6 +516,11 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
 
     const float dx = target.position.x - at.x;
     const float dz = target.position.z - at.z;
+    if (std::getenv("INK_AUTOPLAY_DEBUG") != nullptr && static_cast<int>(now * 50) % 100 == 0)
+    {
+        std::fprintf(stderr, "DEBUG t=%.1f at %.2f %.2f target %.2f %.2f state %d\n", now, at.x, at.z,
+                     target.position.x, target.position.z, static_cast<int>(own));
+    }
     const float side = Sign(dx); // +1: the enemy stands on the fighter's +x side
     const bool isClose = std::abs(dx) < kGuardDistance && std::abs(dz) < 2.0f * kDepthSlack;
 
@@ -420,7 +542,8 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
     {
         engine::Vector2 stick(0.0f);
         // The stick's x is screen right (world -x); its y is away from the viewer (world -z).
-        if (std::abs(alongError) > kStrikeSlack * 0.5f)
+        const bool isLiningUp = now < depthFirstUntil && std::abs(dz) > kDepthSlack;
+        if (std::abs(alongError) > kStrikeSlack * 0.5f && !isLiningUp)
         {
             stick.x = -Sign(alongError);
         }
@@ -458,7 +581,9 @@ void AutoPlayer::PunchThroughIfStuck(const engine::Vector3& at)
     const bool hasMoved = std::hypot(at.x - lastPosition.x, at.z - lastPosition.z) > kStuckDistance;
     if (stuckSince < 0.0f || hasMoved)
     {
-        stuckTries = hasMoved ? 0 : stuckTries;
+        // Way made by a detour of its own does not count: back at the same obstacle, the next try follows.
+        const bool isFreshWay = hasMoved && now > detourUntil + 2.0f * kStuckSeconds;
+        stuckTries = isFreshWay ? 0 : stuckTries;
         stuckSince = now;
         lastPosition = at;
     }
@@ -466,15 +591,23 @@ void AutoPlayer::PunchThroughIfStuck(const engine::Vector3& at)
     {
         // Something stands in the way. A prop breaks under a punch or two; what does not break is walked
         // round in depth, toward the open front of the street first.
-        if (stuckTries % 2 == 0)
+        if (stuckTries % 3 == 0)
         {
             Tap("Punch");
         }
-        else
+        else if (stuckTries % 3 == 1)
         {
-            const float toward = (stuckTries / 2) % 2 == 0 ? 1.0f : -1.0f; // world z
+            const float toward = (stuckTries / 3) % 2 == 0 ? 1.0f : -1.0f; // world z
             detourStick = engine::Vector2(0.0f, -toward);
             detourUntil = now + kDetourSeconds;
+        }
+        else
+        {
+            // Hemmed in at a prop's corner: step along the street, one way then the other, and come again.
+            detourStick = engine::Vector2((stuckTries / 3) % 2 == 0 ? 1.0f : -1.0f, 0.0f);
+            detourUntil = now + kDetourSeconds * 2.0f;
+            // Then line up in depth first, clear of whatever stood in the way, and close in after.
+            depthFirstUntil = detourUntil + kDepthFirstSeconds;
         }
         ++stuckTries;
         stuckSince = now;
@@ -593,6 +726,19 @@ int AutoPlayer::Finish()
         WatchSurvival(); // the run's own clock ended it first: count up to now
     }
     std::printf("%s\n", Describe().c_str());
+    if (std::getenv("INK_AUTOPLAY_DEBUG") != nullptr)
+    {
+        for (engine::GameObject* enemy : engine::FindGameObjectsWithTag("Enemy"))
+        {
+            const auto p = enemy->transform().position();
+            std::fprintf(stderr, "DEBUG enemy %s at %.2f %.2f %.2f\n", enemy->name.c_str(), p.x, p.y, p.z);
+        }
+        if (engine::GameObject* f = engine::FindWithTag("Player"))
+        {
+            const auto p = f->transform().position();
+            std::fprintf(stderr, "DEBUG fighter at %.2f %.2f %.2f\n", p.x, p.y, p.z);
+        }
+    }
     std::fflush(stdout);
     if (isSurvival)
     {
