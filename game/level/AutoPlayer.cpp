@@ -516,11 +516,6 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
 
     const float dx = target.position.x - at.x;
     const float dz = target.position.z - at.z;
-    if (std::getenv("INK_AUTOPLAY_DEBUG") != nullptr && static_cast<int>(now * 50) % 100 == 0)
-    {
-        std::fprintf(stderr, "DEBUG t=%.1f at %.2f %.2f target %.2f %.2f state %d\n", now, at.x, at.z,
-                     target.position.x, target.position.z, static_cast<int>(own));
-    }
     const float side = Sign(dx); // +1: the enemy stands on the fighter's +x side
     const bool isClose = std::abs(dx) < kGuardDistance && std::abs(dz) < 2.0f * kDepthSlack;
 
@@ -726,17 +721,18 @@ int AutoPlayer::Finish()
         WatchSurvival(); // the run's own clock ended it first: count up to now
     }
     std::printf("%s\n", Describe().c_str());
+    // INK_AUTOPLAY_DEBUG: where everyone stood at the end, for a run that stalled.
     if (std::getenv("INK_AUTOPLAY_DEBUG") != nullptr)
     {
         for (engine::GameObject* enemy : engine::FindGameObjectsWithTag("Enemy"))
         {
             const auto p = enemy->transform().position();
-            std::fprintf(stderr, "DEBUG enemy %s at %.2f %.2f %.2f\n", enemy->name.c_str(), p.x, p.y, p.z);
+            std::fprintf(stderr, "autoplay: enemy %s left at %.2f %.2f %.2f\n", enemy->name.c_str(), p.x, p.y, p.z);
         }
         if (engine::GameObject* f = engine::FindWithTag("Player"))
         {
             const auto p = f->transform().position();
-            std::fprintf(stderr, "DEBUG fighter at %.2f %.2f %.2f\n", p.x, p.y, p.z);
+            std::fprintf(stderr, "autoplay: fighter at %.2f %.2f %.2f\n", p.x, p.y, p.z);
         }
     }
     std::fflush(stdout);

@@ -111,7 +111,7 @@ class AutoPlayerEveryLevel : public AutoPlayerLevel
 // has one, fought through two or more waves: no level is empty, unfinishable or unfair at the bottom end.
 TEST_P(AutoPlayerEveryLevel, IsWonInsideItsTimeLimit)
 {
-    const StoryLevel& c = EveryStoryLevelOnEasyAndMedium()[static_cast<std::size_t>(AutoPlayerLevel::GetParam())];
+    const StoryLevel c = EveryStoryLevelOnEasyAndMedium()[static_cast<std::size_t>(GetParam())];
     game::AutoPlayer player(c.level, c.difficulty, c.story);
     game::AutoPlayer::ChooseStoryLevel(c.story, c.level, c.difficulty);
     std::string error;
