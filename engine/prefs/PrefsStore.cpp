@@ -343,15 +343,15 @@ bool PrefsStore::SimulateWriteFault(PrefsWriteFault fault, int commitsAllowed)
     }
     case PrefsWriteFault::CommitRefused:
         // A commit hook that answers non-zero turns the commit into a rollback.
-        this->commitsAllowed = commitsAllowed;
+        commitsLeftBeforeRefusal = commitsAllowed;
         sqlite3_commit_hook(
             db,
             [](void* context)
             {
                 auto* store = static_cast<PrefsStore*>(context);
-                if (store->commitsAllowed > 0)
+                if (store->commitsLeftBeforeRefusal > 0)
                 {
-                    --store->commitsAllowed;
+                    --store->commitsLeftBeforeRefusal;
                     return 0;
                 }
                 return 1;
