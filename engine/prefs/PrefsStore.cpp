@@ -200,9 +200,12 @@ bool PrefsStore::FinishWrite(sqlite3_stmt* statement, int bindResult, std::strin
 
 void PrefsStore::RollBack()
 {
-    if (database != nullptr && sqlite3_get_autocommit(database.get()) == 0)
+    if (database != nullptr && sqlite3_get_autocommit(database.get()) == 0 &&
+        sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
     {
-        sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        // Closing the connection still drops the open transaction; until then writes would join it.
+        Log::Error("prefs", "could not roll back an unfinished write in " + Describe() + ": " +
+                                sqlite3_errmsg(database.get()));
     }
 }
 
