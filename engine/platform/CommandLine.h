@@ -17,6 +17,7 @@ struct LaunchOptions
     bool wantsHelp = false;
     bool isAutoplay = false;  ///< a scripted player plays instead of a person
     bool isFromMenus = false; ///< the scripted player starts at the first scene and goes through the menus
+    bool isSurvival = false;  ///< the scripted player plays survival instead of a story level
     std::string sceneName;    ///< empty: the first scene of build.json
     std::string contentDir;   ///< empty: the content folder the program was built with
     std::string profilePath;  ///< empty: PlayerPrefs::DefaultPath()

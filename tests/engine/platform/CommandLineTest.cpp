@@ -59,6 +59,9 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
         {"autoplay screenshot series needs no frame count",
          {"--autoplay", "--screenshot", "run.png"},
          [](const LaunchOptions& o) { return o.screenshotPath == "run.png" && !o.frames; }},
+        {"autoplay survival for a number of seconds",
+         {"--autoplay", "--survival", "--seconds", "90"},
+         [](const LaunchOptions& o) { return o.isSurvival && o.seconds == 90.0 && !o.level; }},
     };
     for (const AcceptedCase& c : cases)
     {
@@ -105,6 +108,8 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--autoplay", "--difficulty", "nightmare"}, "nightmare"},
         {{"--autoplay", "--difficulty", "easy", "--difficulty", "4"}, "--difficulty"},
         {{"--level", "2"}, "--autoplay"},
+        {{"--survival"}, "--autoplay"},
+        {{"--autoplay", "--survival", "--level", "3"}, "--level"},
     };
     for (const RejectedCase& c : cases)
     {
