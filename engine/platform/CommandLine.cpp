@@ -129,6 +129,12 @@ const std::vector<ValueOption>& ValueOptions()
              }
              return o.difficulty.has_value();
          }},
+        {"--ads", "none, fill or fail",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             o.adsFill = v;
+             return v == "none" || v == "fill" || v == "fail";
+         }},
         {"--seed", "a whole number from 0 to 4294967295",
          [](LaunchOptions& o, std::string_view v)
          {
@@ -161,7 +167,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
         }
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
-                              name == "--autoplay";
+                              name == "--autoplay" || name == "--analytics-report";
         if (isFlag)
         {
             if (inlineValue)
@@ -171,6 +177,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.isHeadless |= name == "--headless";
             options.isFullscreen |= name == "--fullscreen";
             options.isAutoplay |= name == "--autoplay";
+            options.wantsAnalyticsReport |= name == "--analytics-report";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
         }
@@ -250,7 +257,12 @@ std::string CommandLine::Usage()
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
            "  --level N           the level --autoplay plays (default 1)\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
-           "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db)\n"
+           "  --ads MODE          every ad load: none (no ad to give), fill (always an ad) or fail (a network\n"
+           "                      error); default: the fill rates of content/ads.json\n"
+           "  --analytics-report  print, per event name, how many events the profile's event log holds and\n"
+           "                      the time of the last one, then exit\n"
+           "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db); its event\n"
+           "                      log is kept beside it (profile.events.db)\n"
            "  --content DIR       the content folder\n";
 }
 

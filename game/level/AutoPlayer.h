@@ -37,6 +37,12 @@ struct AutoPlayReport
     int healthLeft = 0;        ///< the fighter's health as its bar showed it last
     int maxHealth = 0;
     int wavesSeen = 0; ///< times enemies came on to a screen that had none
+    // After a completion with ads in the run: the double-reward video, watched through.
+    bool wasDoubleRewardOffered = false; ///< a video was ready when the result screen came up
+    bool wasVideoWatched = false;        ///< the video played to its end and was closed
+    std::string cashLineAtResult;        ///< the result screen's cash line before the video
+    std::string cashLineAfterVideo;      ///< and after it
+    std::string dialogAfterVideo;        ///< what the information dialog said then
 };
 
 class AutoPlayer : public engine::AutoplayDriver
@@ -76,8 +82,25 @@ private:
         bool isDown = false;      ///< knocked down: only ground blows reach it
     };
 
+    enum class RewardStep
+    {
+        Start,    ///< the result screen is up: look for a video and the double-reward button
+        Offer,    ///< the offer panel is opening: press Watch
+        Watching, ///< the video plays: wait for its close button
+        Closing,  ///< closed: wait for the doubled cash line
+        Done,
+    };
+
     void ReadResultScreens();
     bool TapShownButton();
+    /// Taps the button at `path` when it is on screen; false when it is not.
+    bool TapPath(const char* path);
+    /// Before the level: what the start-up scene would have done for the run (the ad facade and the
+    /// analytics forwarder), when the run has ad networks.
+    void PrepareRunServices();
+    /// One step of watching the double-reward video on the result screen; false once there is nothing
+    /// (more) to do.
+    bool StepDoubleReward();
     void Fight(engine::GameObject& fighter);
     [[nodiscard]] Sighting NearestEnemy(const engine::Vector3& from, int* livingCount) const;
     /// Punches what blocks the way when the fighter has been steered without moving for a while.
@@ -111,6 +134,10 @@ private:
     std::string pendingPicture;
     float finishAt = 0.0f;        ///< real time the run ends, once a result screen is up
     bool hasResultPicture = false;
+    bool hasPreparedServices = false;
+    RewardStep rewardStep = RewardStep::Start;
+    float rewardStepSince = 0.0f; ///< real time the current reward step began
+    bool hasVideoPicture = false;
     float pictureAt = -1.0f; ///< game time of a wave picture still to take; negative: none
     int pictureCount = 0;
     /// A run without --profile plays on a throw-away profile, so a test run never touches the player's.
