@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,20 @@ namespace
 
 using game::PlayerPrefsManager;
 using PPM = game::PlayerPrefsManager;
+
+std::string Output(const std::string& arguments)
+{
+    FILE* pipe = popen((std::string(INK_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 256> chunk{};
+    while (pipe != nullptr && std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr)
+    {
+        output += chunk.data();
+    }
+    EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0) << output;
+    return output;
+}
 
 class AdsPlayThrough : public ::testing::Test
 {
@@ -161,6 +177,25 @@ TEST_F(AdsPlayThrough, LevelStartCompletionAndFailureReachTheLogInBothStories)
     game::GameStateManager::instance->LevelFailed();
     engine->Step();
     EXPECT_EQ(static_cast<int>(Rows().size()), before);
+}
+
+TEST(AdsPlayThroughCommand, AutoplayWatchesTheVideoAndTheReportCountsTheLevelEvents)
+{
+    game::testing_support::TempFolder folder;
+    const std::string profile = folder.Path("run.db");
+    const std::string play =
+        Output("--headless --autoplay --scene StoryOne_Levels --level 1 --seed 1 --ads fill --profile " + profile);
+    EXPECT_NE(play.find("double-reward video watched: \"Cash earned : 100\" became \"Cash earned : 200\""),
+              std::string::npos)
+        << play;
+    const std::string report = Output("--analytics-report --profile " + profile);
+    EXPECT_NE(report.find("level_start_1         1  "), std::string::npos) << report;
+    EXPECT_NE(report.find("level_complete_1      1  "), std::string::npos) << report;
+
+    const std::string noFill =
+        Output("--headless --autoplay --scene StoryOne_Levels --level 1 --seed 1 --ads none --profile " +
+               folder.Path("nofill.db"));
+    EXPECT_EQ(noFill.find("double-reward video watched"), std::string::npos) << "no ad to give: " << noFill;
 }
 
 } // namespace

@@ -59,6 +59,9 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
         {"autoplay screenshot series needs no frame count",
          {"--autoplay", "--screenshot", "run.png"},
          [](const LaunchOptions& o) { return o.screenshotPath == "run.png" && !o.frames; }},
+        {"ad fill override", {"--ads", "fail"}, [](const LaunchOptions& o) { return o.adsFill == "fail"; }},
+        {"ad fill override with =", {"--ads=none"}, [](const LaunchOptions& o) { return o.adsFill == "none"; }},
+        {"analytics report", {"--analytics-report"}, [](const LaunchOptions& o) { return o.wantsAnalyticsReport; }},
     };
     for (const AcceptedCase& c : cases)
     {
@@ -105,6 +108,9 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--autoplay", "--difficulty", "nightmare"}, "nightmare"},
         {{"--autoplay", "--difficulty", "easy", "--difficulty", "4"}, "--difficulty"},
         {{"--level", "2"}, "--autoplay"},
+        {{"--ads", "sometimes"}, "sometimes"},
+        {{"--ads"}, "--ads"},
+        {{"--analytics-report=yes"}, "--analytics-report"},
     };
     for (const RejectedCase& c : cases)
     {
