@@ -203,7 +203,7 @@ int App::Start()
 
     if (options.quality)
     {
-        QualitySettings::SetQualityLevel(*options.quality);
+        QualitySettings::PinQualityLevel(*options.quality);
     }
     if (autoplay)
     {

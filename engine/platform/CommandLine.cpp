@@ -167,7 +167,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
         }
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
-                              name == "--autoplay" || name == "--analytics-report";
+                            name == "--autoplay" || name == "--from-menus" || name == "--analytics-report";
         if (isFlag)
         {
             if (inlineValue)
@@ -178,6 +178,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.isFullscreen |= name == "--fullscreen";
             options.isAutoplay |= name == "--autoplay";
             options.wantsAnalyticsReport |= name == "--analytics-report";
+            options.isFromMenus |= name == "--from-menus";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
         }
@@ -228,6 +229,14 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
     {
         return Fail("--level and --difficulty choose what --autoplay plays; add --autoplay");
     }
+    if (options.isFromMenus && !options.isAutoplay)
+    {
+        return Fail("--from-menus says where --autoplay starts; add --autoplay");
+    }
+    if (options.isFromMenus && !options.sceneName.empty())
+    {
+        return Fail("--from-menus starts at the first scene of the build; drop --scene");
+    }
     return CommandLineResult{options, ""};
 }
 
@@ -255,6 +264,8 @@ std::string CommandLine::Usage()
            "  --quality Q         renderer quality level 0..5\n"
            "  --seed N            random seed (0: from the clock)\n"
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
+           "  --from-menus        --autoplay starts at the start-up scene and reaches the level through the\n"
+           "                      menus, pressing what a person presses\n"
            "  --level N           the level --autoplay plays (default 1)\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
            "  --ads MODE          every ad load: none (no ad to give), fill (always an ad) or fail (a network\n"
