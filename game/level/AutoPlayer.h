@@ -92,6 +92,7 @@ private:
         Offer,    ///< the offer panel is opening: press Watch
         Watching, ///< the video plays: wait for its close button
         Closing,  ///< closed: wait for the doubled cash line
+        Dismiss,  ///< close the dialog that says so, to see the result screen again
         Done,
     };
 

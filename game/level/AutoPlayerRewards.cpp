@@ -21,6 +21,7 @@ constexpr const char* kDoubleRewardButton = "LevelScreens/LevelCompletedScreen/C
 constexpr const char* kWatchButton = "LevelScreens/DoubleRewardOffer/Card/Buttons/Watch";
 constexpr const char* kCashText = "LevelScreens/LevelCompletedScreen/Card/CashText";
 constexpr const char* kInfoMessage = "LevelScreens/InfoDialog/Panel/Card/Message";
+constexpr const char* kInfoOk = "LevelScreens/InfoDialog/Panel/Card/OkButton";
 constexpr const char* kAdCloseButton = "AdPanel/CloseButton";
 constexpr float kVideoWaitSeconds = 8.0f;  ///< real seconds to wait for a video to be ready, or a step to show
 constexpr float kVideoPictureAt = 1.0f;    ///< real seconds into the video for its picture
@@ -136,6 +137,10 @@ bool AutoPlayer::StepDoubleReward()
         report.cashLineAfterVideo = TextAt(kCashText);
         report.dialogAfterVideo = TextAt(kInfoMessage);
         RequestPicture("doubled");
+        next(RewardStep::Dismiss);
+        return true;
+    case RewardStep::Dismiss:
+        TapPath(kInfoOk);
         next(RewardStep::Done);
         return true;
     case RewardStep::Done:
