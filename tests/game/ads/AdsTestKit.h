@@ -39,6 +39,18 @@ inline engine::AdsConfig FastAds(float fillRate = 1.0f)
     return fast;
 }
 
+/// Local networks with these fill rates (the rest as FastAds), put in use; the caller keeps them alive.
+inline std::unique_ptr<engine::LocalAdService> UseLocalAds(float fillA, float fillB, float fillC)
+{
+    engine::AdsConfig config = FastAds();
+    config.a.fillRate = fillA;
+    config.b.fillRate = fillB;
+    config.c.fillRate = fillC;
+    auto service = std::make_unique<engine::LocalAdService>(std::move(config));
+    service->Use();
+    return service;
+}
+
 class AdsTest : public ::testing::Test
 {
 protected:

@@ -39,12 +39,7 @@ protected:
     /// Local networks with these fill rates and a facade created as the start-up scene does.
     AdsManager* InstallAds(float fillA, float fillB, float fillC)
     {
-        engine::AdsConfig config = testing_support::FastAds();
-        config.a.fillRate = fillA;
-        config.b.fillRate = fillB;
-        config.c.fillRate = fillC;
-        service = std::make_unique<engine::LocalAdService>(std::move(config));
-        service->Use();
+        service = testing_support::UseLocalAds(fillA, fillB, fillC);
         engine::GameObject* go = engine->CreateGameObject("Ads");
         auto* ads = go->AddComponent<AdsManager>();
         engine->Step();

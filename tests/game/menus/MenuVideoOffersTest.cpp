@@ -49,12 +49,7 @@ protected:
     void Open(const Screen& screen, float fillA, float fillB, float fillC)
     {
         StartEngine();
-        engine::AdsConfig config = testing_support::FastAds();
-        config.a.fillRate = fillA;
-        config.b.fillRate = fillB;
-        config.c.fillRate = fillC;
-        service = std::make_unique<engine::LocalAdService>(std::move(config));
-        service->Use();
+        service = testing_support::UseLocalAds(fillA, fillB, fillC);
         PPM::SetCash(kStartCash - PPM::GetCash());
         engine->InstantiateTemplate("AdsManager");
         engine->Step();
