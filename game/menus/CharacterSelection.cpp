@@ -260,7 +260,7 @@ void CharacterSelection::GetFreeCoins()
 
 void CharacterSelection::GrantVideoReward()
 {
-    PPM::SetCash(VideoOffer::kRewardCoins);
+    VideoOffer::PayRewardCoins();
     if (InfoDialoge* dialog = infoDialoge.get())
     {
         dialog->ShowInformation(VideoOffer::kRewardMessage);
