@@ -11,6 +11,8 @@ namespace
 // Pairs per chunk: small enough to balance a crowd over four workers, large enough that claiming a chunk
 // costs nothing next to its contact tests.
 constexpr int kPairsPerChunk = 32;
+// Below this many pairs the contact tests take less time than waking the workers.
+constexpr int kMinPairsForWorkers = 256;
 
 // The two bodies' broadphase ids (handed out in creation order), then, for the several manifolds of one
 // pair of compound bodies, which child shapes met. Manifolds without contacts give the solver nothing, so
@@ -84,7 +86,7 @@ void PhysicsDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCa
     isDispatching = true;
     hasReleasedWhileDispatching = false;
     // The near callback never asks for a pair to be removed, so the array stays as it is during the loop.
-    workers.ParallelFor(count, kPairsPerChunk,
+    workers.ParallelFor(count, count < kMinPairsForWorkers ? count : kPairsPerChunk,
                         [&](int begin, int end, int /*worker*/)
                         {
                             for (int i = begin; i < end; ++i)

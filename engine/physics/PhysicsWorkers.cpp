@@ -9,7 +9,7 @@ namespace
 {
 // A step hands out several loops a few hundred microseconds apart; a worker that just finished one keeps
 // looking for the next this long before it sleeps, since waking a sleeping thread costs tens of microseconds.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(200);
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
 } // namespace
 
 PhysicsWorkers::PhysicsWorkers(int threadCount)
@@ -42,16 +42,29 @@ int PhysicsWorkers::DefaultThreadCount()
     return std::clamp(cores - 1, 1, 4);
 }
 
-void PhysicsWorkers::RunChunks(int worker)
+void PhysicsWorkers::RunChunks(const Job& job, int worker)
 {
+    const std::uint64_t tag = static_cast<std::uint64_t>(job.generation) << 32;
+    std::uint64_t seen = cursor.load(std::memory_order_acquire);
     for (;;)
     {
-        const int begin = nextItem.fetch_add(jobGrain, std::memory_order_relaxed);
-        if (begin >= jobCount)
+        if ((seen & ~0xffffffffull) != tag)
+        {
+            return; // a newer job, or none yet
+        }
+        const int begin = static_cast<int>(seen & 0xffffffffull);
+        if (begin >= job.count)
         {
             return;
         }
-        (*job)(begin, std::min(begin + jobGrain, jobCount), worker);
+        const int end = std::min(begin + job.grain, job.count);
+        if (!cursor.compare_exchange_weak(seen, tag | static_cast<std::uint64_t>(end), std::memory_order_acq_rel))
+        {
+            continue;
+        }
+        (*job.body)(begin, end, worker);
+        remaining.fetch_sub(end - begin, std::memory_order_acq_rel);
+        seen = cursor.load(std::memory_order_acquire);
     }
 }
 
@@ -67,29 +80,27 @@ void PhysicsWorkers::ParallelFor(int count, int grain, const std::function<void(
         body(0, count, 0);
         return;
     }
+    Job job;
     {
         std::lock_guard lock(mutex);
-        job = &body;
-        jobCount = count;
-        jobGrain = grain;
-        nextItem.store(0, std::memory_order_relaxed);
-        busyWorkers.store(static_cast<int>(threads.size()), std::memory_order_relaxed);
-        generation.fetch_add(1, std::memory_order_release);
+        job = {&body, count, grain, generation.load(std::memory_order_relaxed) + 1};
+        current = job;
+        remaining.store(count, std::memory_order_relaxed);
+        cursor.store(static_cast<std::uint64_t>(job.generation) << 32, std::memory_order_release);
+        generation.store(job.generation, std::memory_order_release);
     }
     wake.notify_all();
-    RunChunks(0);
-    // Every worker reports in, even one that found no chunk left, so the job outlives all its readers.
-    if (busyWorkers.load(std::memory_order_acquire) != 0)
+    RunChunks(job, 0);
+    // Only chunks already claimed can be left; their workers are running them.
+    while (remaining.load(std::memory_order_acquire) != 0)
     {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [this] { return busyWorkers.load(std::memory_order_acquire) == 0; });
+        std::this_thread::yield();
     }
-    job = nullptr;
 }
 
 void PhysicsWorkers::WorkerLoop(int worker)
 {
-    unsigned seen = 0;
+    std::uint32_t seen = 0;
     for (;;)
     {
         const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
@@ -97,21 +108,18 @@ void PhysicsWorkers::WorkerLoop(int worker)
         {
             std::this_thread::yield();
         }
+        Job job;
         {
             std::unique_lock lock(mutex);
             wake.wait(lock, [&] { return generation.load(std::memory_order_acquire) != seen; });
-            seen = generation.load(std::memory_order_acquire);
             if (isStopping)
             {
                 return;
             }
+            job = current;
+            seen = job.generation;
         }
-        RunChunks(worker);
-        if (busyWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        {
-            std::lock_guard lock(mutex);
-            done.notify_one();
-        }
+        RunChunks(job, worker);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A small fixed pool of threads that the physics step hands its parallel loops to. The calling thread
-// takes part as worker 0, so a pool of one thread runs everything inline. Loops are split into chunks that
+// takes part as worker 0, so a pool of one thread runs everything inline, and it never waits for a worker
+// that has not started: on a busy machine a sleeping thread may take milliseconds to be scheduled. Loops are split into chunks that
 // workers claim in turn; which worker runs which chunk varies, so the work given to it must not depend on
 // that for its results.
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -33,20 +35,27 @@ public:
     [[nodiscard]] static int DefaultThreadCount();
 
 private:
+    struct Job
+    {
+        const std::function<void(int, int, int)>* body = nullptr;
+        int count = 0;
+        int grain = 1;
+        std::uint32_t generation = 0;
+    };
     void WorkerLoop(int worker);
-    void RunChunks(int worker);
+    /// Claims and runs chunks of `job` until none is left or a newer job has started.
+    void RunChunks(const Job& job, int worker);
 
     std::vector<std::thread> threads;
     std::mutex mutex;
     std::condition_variable wake;
-    std::condition_variable done;
-    const std::function<void(int, int, int)>* job = nullptr;
-    int jobCount = 0;
-    int jobGrain = 1;
-    std::atomic<int> nextItem{0};
-    std::atomic<int> busyWorkers{0};
-    std::atomic<unsigned> generation{0};
-    bool isStopping = false;
+    Job current;          ///< guarded by `mutex`
+    bool isStopping = false; ///< guarded by `mutex`
+    std::atomic<std::uint32_t> generation{0};
+    /// The job's generation in the high half and its next unclaimed item in the low half: a worker that wakes
+    /// late for a finished job cannot claim an item of the next one.
+    std::atomic<std::uint64_t> cursor{0};
+    std::atomic<int> remaining{0}; ///< items of the current job not yet done
 };
 
 } // namespace engine

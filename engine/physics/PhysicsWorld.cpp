@@ -19,6 +19,11 @@ namespace
 // Islands smaller than this many bodies are solved together as one batch: a crowd falls apart into many
 // small islands, and handing each to a worker costs more than solving it.
 constexpr int kIslandBatchBodies = 16;
+// Measured on the crowd benchmark: six solver rounds hold fighters and stacked props as steadily as
+// Bullet's ten for a fraction of the solve time, and stretching each moving body's broadphase bounds by half
+// its size along its motion saves re-inserting it into the tree on most steps.
+constexpr int kSolverIterations = 6;
+constexpr float kBroadphasePrediction = 0.5f;
 constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f}; // m/s^2
 // A flat box (one half extent 0) is allowed; it gets this half thickness in metres so the narrow phase
 // still has a volume to work with.
@@ -171,6 +176,8 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
         world = std::move(mt);
     }
     world->setGravity(ToBt(kDefaultGravity));
+    world->getSolverInfo().m_numIterations = kSolverIterations;
+    broadphase->m_prediction = kBroadphasePrediction;
     world->getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static bodies only move by teleport, which updates their bounds itself; refreshing every static
     // body's bounds each step would cost time for nothing.

@@ -105,6 +105,12 @@ const std::vector<ValueOption>& ValueOptions()
              o.quality = ParseIntIn(v, 0, kMaxQuality);
              return o.quality.has_value();
          }},
+        {"--physics-threads", "a thread count from 1 to 8",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             o.physicsThreads = ParseIntIn(v, 1, 8);
+             return o.physicsThreads.has_value();
+         }},
         {"--level", "a level number from 1",
          [](LaunchOptions& o, std::string_view v)
          {
@@ -251,7 +257,8 @@ std::string CommandLine::Usage()
            "  --level N           the level --autoplay plays (default 1)\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
            "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db)\n"
-           "  --content DIR       the content folder\n";
+           "  --content DIR       the content folder\n"
+           "  --physics-threads N threads the physics steps on (default: the cores minus one, at most 4)\n";
 }
 
 } // namespace engine
