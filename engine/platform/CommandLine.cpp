@@ -167,7 +167,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
         }
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
-                              name == "--autoplay";
+                            name == "--autoplay" || name == "--from-menus";
         if (isFlag)
         {
             if (inlineValue)
@@ -177,6 +177,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.isHeadless |= name == "--headless";
             options.isFullscreen |= name == "--fullscreen";
             options.isAutoplay |= name == "--autoplay";
+            options.isFromMenus |= name == "--from-menus";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
         }
@@ -227,6 +228,14 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
     {
         return Fail("--level and --difficulty choose what --autoplay plays; add --autoplay");
     }
+    if (options.isFromMenus && !options.isAutoplay)
+    {
+        return Fail("--from-menus says where --autoplay starts; add --autoplay");
+    }
+    if (options.isFromMenus && !options.sceneName.empty())
+    {
+        return Fail("--from-menus starts at the first scene of the build; drop --scene");
+    }
     return CommandLineResult{options, ""};
 }
 
@@ -254,6 +263,8 @@ std::string CommandLine::Usage()
            "  --quality Q         renderer quality level 0..5\n"
            "  --seed N            random seed (0: from the clock)\n"
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
+           "  --from-menus        --autoplay starts at the start-up scene and reaches the level through the\n"
+           "                      menus, pressing what a person presses\n"
            "  --level N           the level --autoplay plays (default 1)\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
            "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db)\n"

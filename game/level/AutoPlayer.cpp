@@ -12,6 +12,7 @@
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerMovement.h"
 #include "game/fighters/UnitState.h"
+#include "game/level/FrontDoorRoute.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <cmath>
@@ -64,6 +65,8 @@ float Sign(float v)
 
 AutoPlayer::AutoPlayer(int levelNumber, int difficultyLevel) : level(levelNumber), difficulty(difficultyLevel) {}
 
+AutoPlayer::~AutoPlayer() = default;
+
 void AutoPlayer::ChooseLevel(int levelNumber, int difficultyLevel)
 {
     PPM::SetGameMode(0);
@@ -95,6 +98,11 @@ void AutoPlayer::Prepare(const engine::LaunchOptions& options)
     if (!options.screenshotPath.empty())
     {
         SetScreenshotSeries(options.screenshotPath);
+    }
+    if (options.isFromMenus)
+    {
+        frontDoor = std::make_unique<FrontDoorRoute>(level, difficulty);
+        return;
     }
     ChooseLevel(level, difficulty);
 }
@@ -134,6 +142,12 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
             ui->QueuePointer(engine::PointerInput{0, engine::PointerInput::Phase::Up, pointerAt});
         }
         wasPressed = false;
+        return;
+    }
+
+    if (frontDoor && FrontDoorRoute::IsOnRoute(e))
+    {
+        FollowFrontDoor(e);
         return;
     }
 
