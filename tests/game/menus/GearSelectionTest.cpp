@@ -1,4 +1,4 @@
-#include "MenuSceneKit.h"
+#include "ShopSceneKit.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -12,7 +12,7 @@ namespace
 {
 constexpr const char* kGuns = "/MenuCanvas/Guns";
 
-struct GearSelectionTest : MenuSceneTest
+struct GearSelectionTest : ShopSceneTest
 {
     game::GearSelection* shop = nullptr;
 

@@ -1,4 +1,4 @@
-#include "MenuSceneKit.h"
+#include "ShopSceneKit.h"
 
 #include "game/menus/Tutorial.h"
 
@@ -6,7 +6,7 @@ namespace
 {
 constexpr const char* kMenu = "/MenuCanvas/MainMenu";
 
-struct TutorialTest : MenuSceneTest
+struct TutorialTest : ShopSceneTest
 {
     [[nodiscard]] bool Usable(const char* button) const { return IsUsable(std::string(kMenu) + "/" + button); }
     [[nodiscard]] bool Marked(const char* notify) const { return IsActive(std::string(kMenu) + "/" + notify); }
