@@ -4,11 +4,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Device.h"
 #include "engine/prefs/PrefsBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/fighters/Haptics.h"
 #include "game/menus/DragMouseOrbit.h"
 #include "game/menus/InfoDialoge.h"
 #include "game/menus/MainMenu.h"
@@ -233,7 +233,7 @@ void CharacterSelection::BuyCharacter()
     if (PPM::GetCash() < price)
     {
         SetShown(needCashDialoge.get(), true);
-        engine::Device::Vibrate();
+        Haptics::Vibrate(); // honours the vibration switch of the settings
         return;
     }
     {
