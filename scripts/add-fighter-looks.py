@@ -72,9 +72,9 @@ def pick(options, name):
 ENEMIES = {"EnemyPuncher": (0.85, 0.15, 0.12), "EnemyKicker": (0.95, 0.75, 0.1), "EnemyHeavy": (0.1, 0.1, 0.12)}
 # Playable characters: one fixed style each (hair, face, colour); Player0 stays bare-headed.
 PLAYERS = {
-    "Player1": ("Bandana", "Plain", (0.1, 0.3, 0.85)),
-    "Player2": ("Crest", "WarPaint", (0.2, 0.8, 0.3)),
-    "Player3": ("Cap", "Shades", (0.95, 0.95, 0.95)),
+    "Player1": ("Bandana", "Plain", (0.95, 0.2, 0.15)),
+    "Player2": ("Crest", "WarPaint", (0.98, 0.85, 0.2)),
+    "Player3": ("Cap", "Shades", (0.12, 0.2, 0.45)),
     "Player4": ("Bald", "Scar", (0.1, 0.1, 0.1)),
     "Player5": ("Crest", "Shades", (0.95, 0.4, 0.05)),
 }
