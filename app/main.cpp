@@ -2,6 +2,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
 #include "game/level/AutoPlayer.h"
+#include "game/level/SoakPlayer.h"
 
 #include <cstdio>
 #include <memory>
@@ -20,7 +21,11 @@ int main(int argc, char** argv)
         return engine::App::kExitOk;
     }
     engine::App app(*parsed.options, INK_CONTENT_DIR);
-    if (parsed.options->isAutoplay)
+    if (parsed.options->soakSeconds)
+    {
+        app.UseAutoplay(std::make_unique<game::SoakPlayer>(*parsed.options->soakSeconds));
+    }
+    else if (parsed.options->isAutoplay)
     {
         app.UseAutoplay(std::make_unique<game::AutoPlayer>());
     }

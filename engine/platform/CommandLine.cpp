@@ -129,6 +129,18 @@ const std::vector<ValueOption>& ValueOptions()
              }
              return o.difficulty.has_value();
          }},
+        {"--soak", "a positive number of seconds",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             auto s = ParseNumber<double>(v);
+             if (!s || !std::isfinite(*s) || *s <= 0.0)
+             {
+                 return false;
+             }
+             o.soakSeconds = *s;
+             o.isAutoplay = true;
+             return true;
+         }},
         {"--seed", "a whole number from 0 to 4294967295",
          [](LaunchOptions& o, std::string_view v)
          {
@@ -250,6 +262,8 @@ std::string CommandLine::Usage()
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
            "  --level N           the level --autoplay plays (default 1)\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
+           "  --soak S            play level after level (next, retry, menus) for S wall-clock seconds,\n"
+           "                      printing memory and live objects at scene changes\n"
            "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db)\n"
            "  --content DIR       the content folder\n";
 }

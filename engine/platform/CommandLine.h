@@ -27,6 +27,7 @@ struct LaunchOptions
     unsigned seed = 0;             ///< 0 picks a seed from the clock
     std::optional<int> level;      ///< level number (from 1) the scripted player plays
     std::optional<int> difficulty; ///< 0 easy, 1 medium, 2 hard, 3 impossible, for the scripted player
+    std::optional<double> soakSeconds; ///< wall seconds the long-run player plays on; implies isAutoplay
 };
 
 struct CommandLineResult
