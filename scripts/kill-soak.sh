@@ -6,7 +6,8 @@
 #   first run  the start-up defaults (sound, music, the first level of each story) are all there or none
 # Half of the kills fall anywhere in a run, half in the stretch where the level ends. Runs are seeded and
 # headless on the virtual clock, so each one plays the same way; only the instant of the kill varies.
-# usage: scripts/kill-soak.sh [KILLS]     (default 1000; INKFIST=path picks the binary, default build/inkfist)
+# usage: scripts/kill-soak.sh [KILLS]     (default 1000; INKFIST=path picks the binary, default build/inkfist;
+#        KILL_SOAK_ONLY=level or first kills only that kind of run)
 # Exit status 0 only when no profile was damaged or torn.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,16 +53,19 @@ verdict() {
     if [ ! -s "$profile" ]; then
         # Killed before the profile was laid out: nothing was written, nothing can be torn.
         [ "$scenario" = first ] && { echo before; return; }
-        echo damaged; return
+        echo "damaged (the file is empty or gone)"; return
     fi
     local check app
     check=$(query "$profile" "PRAGMA integrity_check;")
-    [ "$check" = ok ] || { echo damaged; return; }
-    app=$(query "$profile" "SELECT value FROM meta WHERE name = 'app';")
-    if [ -z "$app" ] && [ "$scenario" = first ] && [ -z "$(query "$profile" "SELECT name FROM sqlite_master;")" ]; then
-        echo before; return # the layout transaction never committed: an empty database the game lays out again
+    [ "$check" = ok ] || { echo "damaged (integrity check: $check)"; return; }
+    # The integrity check has rolled back a hot journal by now: a layout that never committed leaves an
+    # empty database, which the game lays out again on its next start.
+    if [ -z "$(query "$profile" "SELECT name FROM sqlite_master;")" ]; then
+        [ "$scenario" = first ] && { echo before; return; }
+        echo "damaged (the profile lost its tables)"; return
     fi
-    [ "$app" = inkfist-profile ] || { echo damaged; return; }
+    app=$(query "$profile" "SELECT value FROM meta WHERE name = 'app';")
+    [ "$app" = inkfist-profile ] || { echo "damaged (no profile identity: $app)"; return; }
     case $scenario in
     level)
         local opened cash
@@ -99,8 +103,8 @@ calibrate() {
         wait "$pid" || { echo "kill-soak: the $scenario run fails without a kill; see $log" >&2; cat "$log" >&2; exit 2; }
         t1=$(now_us)
         [ $((t1 - t0)) -gt "$longest" ] && longest=$((t1 - t0))
-        [ "$(verdict "$work/cal.db" "$scenario" "$level")" = after ] ||
-            { echo "kill-soak: an unkilled $scenario run did not write its profile whole" >&2; exit 2; }
+        v=$(verdict "$work/cal.db" "$scenario" "$level")
+        [ "$v" = after ] || { echo "kill-soak: an unkilled $scenario run left its profile $v" >&2; exit 2; }
     done
     echo "$longest"
 }
@@ -119,12 +123,12 @@ killed=0 finished=0 damaged=0 torn=0 before=0 after=0 attempts=0
 t_start=$(now_us)
 while [ "$killed" -lt "$kills" ]; do
     attempts=$((attempts + 1))
-    if [ "$attempts" -gt $((kills * 3 + 30)) ]; then
+    if [ "$attempts" -gt $((kills * 6 + 30)) ]; then
         echo "kill-soak: too few runs could be killed ($killed of $attempts)" >&2
         exit 2
     fi
     # Two kills in three on a level end, one on a first run.
-    if [ $((RANDOM % 3)) -lt 2 ]; then
+    if [ "${KILL_SOAK_ONLY:-}" = level ] || { [ -z "${KILL_SOAK_ONLY:-}" ] && [ $((RANDOM % 3)) -lt 2 ]; }; then
         scenario=level level=$((RANDOM % 3 + 1)) length=${runLength[level$level]}
     else
         scenario=first level=0 length=${runLength[first]}
@@ -133,11 +137,11 @@ while [ "$killed" -lt "$kills" ]; do
     rm -f "$profile" "$profile-wal" "$profile-shm" "$profile-journal"
     [ "$scenario" = level ] && seed_level_profile "$profile" "$level"
     r=$(( (RANDOM << 15 | RANDOM) % 1000000 )) # 0 .. 1 in millionths
-    if [ $((RANDOM % 2)) -eq 0 ]; then
-        delay=$(( length * r / 1000000 ))
+    if [ "$scenario" = first ] || [ $((RANDOM % 2)) -eq 0 ]; then
+        delay=$(( length * 90 / 100 * r / 1000000 ))
     else
-        # The results are written in the last part of a level run (the result screen lingers after them).
-        delay=$(( length * 75 / 100 + length * 25 / 100 * r / 1000000 ))
+        # A level's results are written in the last part of its run (the result screen lingers after them).
+        delay=$(( length * 60 / 100 + length * 35 / 100 * r / 1000000 ))
     fi
     launch "$profile" "$scenario" "$level"
     sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
@@ -157,10 +161,9 @@ while [ "$killed" -lt "$kills" ]; do
     case $v in
     before) before=$((before + 1)) ;;
     after) after=$((after + 1)) ;;
-    damaged)
+    damaged*)
         damaged=$((damaged + 1))
-        cp "$profile" "$work/../inkfist-kill-soak-damaged-$damaged.db" 2>/dev/null || true
-        echo "kill-soak: damaged profile after a $scenario run (level $level, kill after ${delay} us)" >&2 ;;
+        echo "kill-soak: $scenario run (level $level) killed after ${delay} us: $v" >&2 ;;
     *)
         torn=$((torn + 1))
         echo "kill-soak: $scenario run (level $level) killed after ${delay} us: $v" >&2 ;;
