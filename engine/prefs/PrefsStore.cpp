@@ -73,6 +73,7 @@ void PrefsStore::Close()
     deleteAll.reset();
     database.reset();
     openPath.clear();
+    quietFailure.clear();
 }
 
 int PrefsStore::StepSelect(std::string_view key)
@@ -171,6 +172,7 @@ bool PrefsStore::FinishWrite(sqlite3_stmt* statement, int bindResult, std::strin
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE)
         {
+            quietFailure.clear();
             return true;
         }
         reason = sqlite3_errmsg(database.get());
@@ -182,7 +184,13 @@ bool PrefsStore::FinishWrite(sqlite3_stmt* statement, int bindResult, std::strin
             sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
     }
-    Log::Error("prefs", "could not " + std::string(what) + " in " + Describe() + ": " + reason);
+    // A read-only medium or a full disk fails every write the same way: the player hears of it once.
+    if (reason != quietFailure)
+    {
+        Log::Error("prefs", "could not " + std::string(what) + " in " + Describe() + ": " + reason +
+                                " (later writes failing the same way are not reported)");
+        quietFailure = reason;
+    }
     return false;
 }
 

@@ -53,8 +53,8 @@ public:
     /// is closed.
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "");
     /// Stores the value under `key`, replacing whatever was there (of either type). True only once the
-    /// value is committed to disk; on failure one error line names the key and the cause, and the key keeps
-    /// its previous value.
+    /// value is committed to disk; on failure one error line names the key and the cause (unless the last
+    /// failed write had the same cause), and the key keeps its previous value.
     bool SetInt(std::string_view key, int value);
     bool SetString(std::string_view key, std::string_view value);
     [[nodiscard]] bool HasKey(std::string_view key);
@@ -96,6 +96,9 @@ private:
     Statement deleteKey;
     Statement deleteAll;
     std::string openPath;
+    /// The cause of the last failed write that was reported; the same cause again stays quiet until a
+    /// write succeeds. A profile opened read-only starts with it set, since opening already said so.
+    std::string quietFailure;
 };
 
 } // namespace engine
