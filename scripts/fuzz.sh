@@ -50,6 +50,15 @@ if command -v sqlite3 >/dev/null; then
         INSERT INTO notes(text) VALUES('not a profile');"
 fi
 
+# Longest input per target: enough for the largest real file of its kind to be mutated whole.
+max_len_for() {
+    case $1 in
+    SoundRecipeFuzz) echo 32768 ;;
+    SceneLoaderFuzz | ProfileFuzz) echo 16384 ;;
+    *) echo 8192 ;;
+    esac
+}
+
 dict_for() {
     case $1 in
     SceneLoaderFuzz) echo "-dict=$root/fuzz/scene.dict" ;;
@@ -64,7 +73,7 @@ run_target() {
     local extra=()
     [ -d "fuzz/corpus/$target" ] && extra+=("$root/fuzz/corpus/$target")
     (cd build-fuzz && "./fuzz/$target" "corpus/$target" "$seeds/$target" "${extra[@]}" ${dict:+"$dict"} \
-        -max_len=8192 -runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len="$(max_len_for "$target")" -runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$root/build-fuzz/$target-" >"log-$target.txt" 2>&1) &&
         echo 0 >"build-fuzz/status-$target" || echo $? >"build-fuzz/status-$target"
 }

@@ -50,13 +50,26 @@ bool SpriteCache::IsSafeName(std::string_view name)
 
 namespace
 {
+/// The decoder's reason, made safe for one log line: it quotes bytes of the file (an unknown chunk's name),
+/// which may be anything.
+std::string Printable(const char* reason)
+{
+    std::string text = reason != nullptr ? reason : "unknown reason";
+    for (char& c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        c = byte < 0x20 || byte >= 0x7f ? '?' : c;
+    }
+    return text;
+}
+
 /// The sprite's pixels as RGBA, or null with the problem; the size is checked before any pixel is read.
 stbi_uc* Decode(const std::string& path, int* width, int* height, std::string* problem)
 {
     int channels = 0;
     if (stbi_info(path.c_str(), width, height, &channels) == 0)
     {
-        *problem = stbi_failure_reason();
+        *problem = Printable(stbi_failure_reason());
         return nullptr;
     }
     if (*width > SpriteCache::kMaxSide || *height > SpriteCache::kMaxSide)
@@ -68,7 +81,7 @@ stbi_uc* Decode(const std::string& path, int* width, int* height, std::string* p
     stbi_uc* pixels = stbi_load(path.c_str(), width, height, &channels, 4);
     if (pixels == nullptr)
     {
-        *problem = stbi_failure_reason();
+        *problem = Printable(stbi_failure_reason());
     }
     return pixels;
 }
