@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <string_view>
@@ -30,6 +31,7 @@ void TitleCard::WriteMissingProfileDefaults()
                     {PPM::AmbientMusicPref, PPM::FlagSet},
                     {PPM::LevelsOfStory_OnePref, kFirstLevel},
                     {PPM::LevelsOfStory_TwoPref, kFirstLevel}};
+    engine::PrefsBatch firstRunWrites; // all of the defaults or none, even if the game is killed here
     for (const auto& entry : defaults)
     {
         if (!engine::PlayerPrefs::HasKey(entry.key))
