@@ -149,6 +149,11 @@ AudioClipLoad DecodeWav(const void* data, std::size_t size, const std::string& s
     {
         return Fail(sourceName, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     }
+    if (length == 0)
+    {
+        SDL_FreeWAV(buffer);
+        return Fail(sourceName, "holds no samples");
+    }
     const int outChannels = fileFormat.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt{};
     if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
