@@ -257,6 +257,22 @@ GameObject* Engine::InstantiateTemplate(const std::string& templateName, Transfo
     return Instantiate(Prefab{templateName, {}}, parent);
 }
 
+GameObject* Engine::InstantiateDescription(const Json& desc, const std::string& source, Transform* parent)
+{
+    Scene& scene = parent != nullptr ? parent->gameObject()->scene() : *activeScene;
+    LoadContext ctx;
+    ctx.file = source;
+    SceneLoader loader(assetStore, scene, ctx);
+    GameObject* go = loader.BuildRoot(desc, parent);
+    ctx.root = go;
+    if (go == nullptr || !loader.Finish())
+    {
+        Log::Error("core", ctx.error);
+        return nullptr;
+    }
+    return go;
+}
+
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent)
 {
     if (GameObject* original = prefab.sceneObject.get())

@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/InputMapper.h"
+#include "engine/ui/DragAxes.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/UiSystem.h"
 
@@ -87,6 +88,11 @@ void EventPump::Handle(const SDL_Event& event)
         }
         if (ui != nullptr && isDown)
         {
+            // Held keys repeat, so a held arrow walks the focus along a row.
+            if (const UiNav* move = mapper.Map().MenuForKey(event.key.keysym.sym))
+            {
+                ui->QueueNavigation(*move);
+            }
             switch (event.key.keysym.sym)
             {
             case SDLK_BACKSPACE:
@@ -126,6 +132,12 @@ void EventPump::Handle(const SDL_Event& event)
         if (event.motion.which != SDL_TOUCH_MOUSEID && isMouseDown)
         {
             QueuePointer(-1, PointerInput::Phase::Move, ToPixels(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+        {
+            DragAxes::AddScroll(static_cast<float>(event.wheel.y));
         }
         break;
     case SDL_FINGERDOWN:
@@ -230,13 +242,46 @@ void EventPump::HandleControllerEvent(const SDL_Event& event)
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         mapper.OnButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        if (const UiNav* move = mapper.Map().MenuForButton(event.cbutton.button);
+            move != nullptr && ui != nullptr && event.type == SDL_CONTROLLERBUTTONDOWN)
+        {
+            ui->QueueNavigation(*move);
+        }
         break;
     case SDL_CONTROLLERAXISMOTION:
-        mapper.OnAxis(event.caxis.which, event.caxis.axis,
-                      std::clamp(static_cast<float>(event.caxis.value) / kAxisRange, -1.0f, 1.0f));
+    {
+        const float value = std::clamp(static_cast<float>(event.caxis.value) / kAxisRange, -1.0f, 1.0f);
+        mapper.OnAxis(event.caxis.which, event.caxis.axis, value);
+        StickToMenu(event.caxis.which, event.caxis.axis, value);
         break;
+    }
     default:
         break;
+    }
+}
+
+void EventPump::StickToMenu(int controllerId, int axis, float value)
+{
+    // The stick steps the focus once per push: past kStickStep it moves, and it must come back under
+    // kStickRearm before it moves again.
+    constexpr float kStickStep = 0.6f;
+    constexpr float kStickRearm = 0.3f;
+    if (ui == nullptr || (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY))
+    {
+        return;
+    }
+    bool& isPushed = stickPushed[{controllerId, axis}];
+    if (!isPushed && std::abs(value) > kStickStep)
+    {
+        isPushed = true;
+        const bool isHorizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+        // The device's y grows downwards.
+        ui->QueueNavigation(isHorizontal ? (value < 0.0f ? UiNav::Left : UiNav::Right)
+                                         : (value < 0.0f ? UiNav::Up : UiNav::Down));
+    }
+    else if (isPushed && std::abs(value) < kStickRearm)
+    {
+        isPushed = false;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/ui/DragAxes.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -187,8 +189,12 @@ void UiSystem::OnInput()
         case QueuedEvent::Kind::Key:
             HandleKey(e.key);
             break;
+        case QueuedEvent::Kind::Navigation:
+            HandleNavigation(e.nav);
+            break;
         }
     }
+    DragAxes::PublishFrame();
 }
 
 void UiSystem::HandleKey(UiKey key)
@@ -301,6 +307,7 @@ void UiSystem::UpdateHover(PointerState& state, GameObject* hit, const PointerEv
 
 void UiSystem::PointerDown(int id, PointerState& state, const Vector2& at)
 {
+    isFocusShown = false; // a finger or the mouse takes over from the keys
     if (state.isDown)
     {
         // A press without its release (a lost sample): let the old press go without a click.
@@ -341,6 +348,11 @@ void UiSystem::PointerMove(int id, PointerState& state, const Vector2& at)
     }
     if (!state.isDown)
     {
+        return;
+    }
+    if (!state.press && !state.drag)
+    {
+        FeedDragAxes(id, delta);
         return;
     }
     if (!state.dragging && state.drag && glm::length(at - state.pressPosition) >= kDragThresholdPixels)

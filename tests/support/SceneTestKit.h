@@ -49,7 +49,7 @@ inline std::string Absolute(std::string_view path)
 class SceneTest : public ::testing::Test
 {
 protected:
-    explicit SceneTest(std::string contentRoot = INK_CONTENT_DIR) : contentRoot(std::move(contentRoot)) {}
+    explicit SceneTest(std::string content = INK_CONTENT_DIR) : contentRoot(std::move(content)) {}
 
     void SetUp() override
     {
@@ -328,9 +328,14 @@ protected:
 };
 
 // Where things are in the shipped scenes.
-inline constexpr const char* kMenuStoryOne = "MenuCanvas/StoryOne/List/Level ";
-inline constexpr const char* kMenuStoryTwo = "MenuCanvas/StoryTwo/List/Level ";
-inline constexpr const char* kMenuSurvival = "MenuCanvas/Survival";
+inline constexpr const char* kConsentYes = "SplashCanvas/ConsentPanel/Card/RelevantButton";
+inline constexpr const char* kMenuPlay = "MenuCanvas/MainMenu/PlayButton";
+inline constexpr const char* kLevelSelection = "MenuCanvas/LevelSelection";
+inline constexpr const char* kMenuStory = "MenuCanvas/LevelSelection/ModeSelection/StoryButton";
+inline constexpr const char* kMenuSurvival = "MenuCanvas/LevelSelection/ModeSelection/SurvivalButton";
+inline constexpr const char* kMenuStoryTwoPage = "MenuCanvas/LevelSelection/StoryOne/OtherStoryButton";
+inline constexpr const char* kMenuStoryOne = "MenuCanvas/LevelSelection/StoryOne/Levels/Level ";
+inline constexpr const char* kMenuStoryTwo = "MenuCanvas/LevelSelection/StoryTwo/Levels/Level ";
 inline constexpr const char* kObjectiveScreen = "LevelScreens/ObjectiveScreen";
 inline constexpr const char* kObjectiveText = "LevelScreens/ObjectiveScreen/Card/ObjectiveText";
 inline constexpr const char* kPlay = "LevelScreens/ObjectiveScreen/Card/PlayButton";
@@ -383,7 +388,8 @@ inline std::string ControlPath(std::string_view control)
 class GameLoopTest : public SceneTest
 {
 protected:
-    /// Opens the first scene of the build order and lets the title card move on to the menus.
+    /// Opens the first scene of the build order, answers the consent question when it is asked and lets the
+    /// start-up move on to the menus.
     void StartAtSplashAndReachMenus()
     {
         const std::vector<std::string> scenes = engine->assets().BuildScenes();
@@ -391,26 +397,64 @@ protected:
         std::string error;
         ASSERT_TRUE(engine->LoadSceneNow(scenes.front(), &error)) << error;
         ASSERT_EQ(SceneName(), "Splash");
+        engine->Step();
+        if (Shown(kConsentYes))
+        {
+            Click(kConsentYes);
+        }
         StepUntil([this] { return SceneName() == "Menus"; }, 10.0f);
-        ASSERT_EQ(SceneName(), "Menus") << "the title card never moved on";
+        ASSERT_EQ(SceneName(), "Menus") << "the start-up never moved on";
         engine->Step();
     }
 
     /// Opens "Menus" straight away, as the level screens' leave buttons do.
     void OpenMenus()
     {
+        using PPM = PlayerPrefsManager;
+        // A profile the start-up never saw has no name yet; the name dialog would cover the menu.
+        if (PPM::GetIsPlayerNameSet() != PPM::FlagSet)
+        {
+            PPM::SetIsPlayerNameSet(PPM::FlagSet);
+        }
         std::string error;
         ASSERT_TRUE(engine->LoadSceneNow("Menus", &error)) << error;
         engine->Step();
     }
 
-    /// In the menus: presses a story level's button (map 1 or 2) or survival (level 0) and waits for the scene.
+    /// In the menus: goes to the level selection, then presses survival (level 0) or the story (map 1 or 2)
+    /// and the level's button, and waits for the level scene. A level not yet unlocked is unlocked first.
     void ChooseFromMenus(int map, int level)
     {
+        using PPM = PlayerPrefsManager;
+        if (level > 0 && map == 1 && PPM::GetLevelsOfStory_One() < level)
+        {
+            PPM::SetLevelsOfStory_One(level);
+        }
+        if (level > 0 && map == 2 && PPM::GetLevelsOfStory_Two() < level)
+        {
+            PPM::SetLevelsOfStory_Two(level);
+        }
+        if (!Shown(kLevelSelection))
+        {
+            Click(kMenuPlay);
+        }
+        else
+        {
+            // Opened on the level selection: its locks were drawn before the unlock above.
+            Object(kLevelSelection)->SendMessage("CheckLocks");
+        }
+        Click(level == 0 ? kMenuSurvival : kMenuStory);
+        if (level > 0 && map == 2)
+        {
+            Click(kMenuStoryTwoPage);
+        }
         const std::string button =
             level == 0 ? std::string(kMenuSurvival)
                        : std::string(map == 1 ? kMenuStoryOne : kMenuStoryTwo) + std::to_string(level);
-        Click(button);
+        if (level > 0)
+        {
+            Click(button);
+        }
         const std::string expected = level == 0 || map == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
         StepUntil([&] { return SceneName() == expected; }, 10.0f);
         ASSERT_EQ(SceneName(), expected) << "pressing " << button;
