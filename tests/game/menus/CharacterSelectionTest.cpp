@@ -116,6 +116,30 @@ TEST_F(CharacterSelectionTest, BuyingWithExactlyThePriceOwnsTheCharacterAndLeave
     EXPECT_NE(PPM::GetCurrentlySelectedCharacter(), 2) << "buying does not select";
 }
 
+TEST_F(CharacterSelectionTest, APurchaseInterruptedWhileSavingLeavesBothOrNeither)
+{
+    // The medium gives out after 0 or 1 more saves: ownership and payment land together or not at all.
+    for (const int savesBeforeTheFault : {0, 1})
+    {
+        SCOPED_TRACE(savesBeforeTheFault);
+        StartEngine();
+        OpenShop();
+        ShowCharacter(1);
+        PPM::SetUnlockCharacter(1, 0);
+        engine::PlayerPrefs::SetInt("Cash", 5000);
+        ASSERT_TRUE(store.SimulateWriteFault(engine::PrefsWriteFault::CommitRefused, savesBeforeTheFault));
+        Shop()->BuyCharacter();
+        const bool isOwned = PPM::GetUnlockCharacter(1) == PPM::FlagSet;
+        const bool isCharged = PPM::GetCash() == 5000 - PriceOf(1);
+        EXPECT_EQ(isOwned, isCharged) << "owned " << isOwned << ", charged " << isCharged;
+        EXPECT_TRUE(isCharged || PPM::GetCash() == 5000);
+        std::string error;
+        store.Close();
+        ASSERT_TRUE(store.Open(engine::PrefsStore::MemoryPath, &error)) << error;
+        engine::PlayerPrefs::Use(&store);
+    }
+}
+
 TEST_F(CharacterSelectionTest, TooLittleCashOpensTheDialogAndChargesNothing)
 {
     OpenShop();
