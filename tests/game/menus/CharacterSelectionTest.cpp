@@ -3,6 +3,7 @@
 #include "MenuSceneKit.h"
 
 #include "engine/core/Math.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/menus/CharacterSelection.h"
@@ -246,7 +247,7 @@ TEST_F(CharacterSelectionTest, TheShowcaseLocksEveryButtonAndGivesBackEachOnesOw
     EXPECT_EQ(PPM::GetCurrentlySelectedCharacter(), 0) << "the stored selection is unchanged";
 }
 
-TEST_F(CharacterSelectionTest, TheOrbitCameraTurnsWithADragAcrossTheEmptyScreen)
+TEST_F(CharacterSelectionTest, TheOrbitCameraTurnsWithADragAndStaysInFrontOfAnObstacle)
 {
     EXPECT_FLOAT_EQ(game::DragMouseOrbit::ClampAngle(-400.0f, -20.0f, 80.0f), -20.0f);
     EXPECT_FLOAT_EQ(game::DragMouseOrbit::ClampAngle(370.0f, -20.0f, 80.0f), 10.0f);
@@ -262,6 +263,24 @@ TEST_F(CharacterSelectionTest, TheOrbitCameraTurnsWithADragAcrossTheEmptyScreen)
     driver->DragTo(engine::Vector2(760.0f, 600.0f), 3, 6);
     driver->Up(engine::Vector2(760.0f, 600.0f), 3);
     EXPECT_GT(std::abs(orbit->rotationYAxis - yawBefore), 1.0f) << "the drag turned the camera";
+
+    // A wall between the target and the camera: the camera sits in front of it, the zoom is kept. The drag's
+    // turning has died away first, so the camera stays behind the wall.
+    orbit->velocityX = 0.0f;
+    orbit->velocityY = 0.0f;
+    engine->Step();
+    const float zoom = orbit->distance;
+    const engine::Vector3 target = orbit->targetToLook->position();
+    const engine::Vector3 outwards = glm::normalize(orbit->transform()->position() - target);
+    engine::GameObject* wall = engine->CreateGameObject("Wall");
+    wall->transform().SetPosition(target + outwards * (zoom * 0.5f));
+    wall->transform().SetRotation(orbit->transform()->rotation());
+    auto* box = wall->AddComponent<engine::BoxCollider>();
+    box->size = engine::Vector3(10.0f, 10.0f, 0.5f);
+    engine->StepFrames(5);
+    const float shown = glm::length(orbit->transform()->position() - target);
+    EXPECT_LT(shown, zoom * 0.6f);
+    EXPECT_FLOAT_EQ(orbit->distance, zoom) << "the player's zoom is kept";
 }
 
 } // namespace
