@@ -1,6 +1,7 @@
 #include "game/menus/VideoOffer.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "game/menus/InfoDialoge.h"
 #include "game/menus/TopBarScript.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -20,7 +21,8 @@ bool VideoOffer::Show(int purpose, void (AdsManager::*showC)())
         ads->ShowRewardedVideoB(purpose);
         return true;
     }
-    if (ads->IsRewardedVideoReadyC())
+    // Network C is tested on the placement it will show, so an offer it cannot play falls through to A.
+    if (ads->IsRewardedPlacementReadyC())
     {
         (ads->*showC)();
         return true;
@@ -31,6 +33,12 @@ bool VideoOffer::Show(int purpose, void (AdsManager::*showC)())
         return true;
     }
     return false;
+}
+
+void VideoOffer::PayRewardCoins()
+{
+    engine::PrefsBatch reward;
+    PlayerPrefsManager::SetCash(kRewardCoins);
 }
 
 bool VideoOffer::TakeFlag(bool AdsManager::*flag)
@@ -46,7 +54,7 @@ bool VideoOffer::TakeFlag(bool AdsManager::*flag)
 
 void VideoOffer::GrantCoins(InfoDialoge* dialog, TopBarScript* bar)
 {
-    PlayerPrefsManager::SetCash(kRewardCoins);
+    PayRewardCoins();
     if (dialog != nullptr)
     {
         dialog->ShowInformation(kRewardMessage);
