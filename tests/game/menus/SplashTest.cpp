@@ -173,12 +173,13 @@ TEST_F(SplashTest, LoadingWaitsItsDelayThenShowsProgressWithABlankBeforeThePerce
     }
 }
 
-TEST_F(SplashTest, TheBuildsAdsSettingHoldsForTheRunAndTheMissingFacadeIsSkipped)
+TEST_F(SplashTest, TheBuildsAdsSettingHoldsForTheRunAndTheFacadeComesAfterConsent)
 {
     Load("Splash");
     EXPECT_FALSE(game::AdsManager::adsSuppressed);
+    EXPECT_FALSE(game::AdsManager::instance) << "no facade before the consent question is answered";
     Click(kConsentYes);
-    EXPECT_FALSE(game::AdsManager::instance) << "no facade template yet: the start-up goes on without one";
+    EXPECT_TRUE(game::AdsManager::instance) << "the answer creates the facade from its template";
 
     PPM::SetFirstRun(0);
     StartEngine();
