@@ -167,7 +167,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
         }
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
-                            name == "--autoplay" || name == "--from-menus" || name == "--analytics-report";
+                            name == "--autoplay" || name == "--from-menus" || name == "--survival" ||
+                            name == "--analytics-report";
         if (isFlag)
         {
             if (inlineValue)
@@ -179,6 +180,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.isAutoplay |= name == "--autoplay";
             options.wantsAnalyticsReport |= name == "--analytics-report";
             options.isFromMenus |= name == "--from-menus";
+            options.isSurvival |= name == "--survival";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
         }
@@ -237,6 +239,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
     {
         return Fail("--from-menus starts at the first scene of the build; drop --scene");
     }
+    if (options.isSurvival && (!options.isAutoplay || options.level))
+    {
+        return Fail("--survival is played by --autoplay, without --level");
+    }
     return CommandLineResult{options, ""};
 }
 
@@ -266,7 +272,9 @@ std::string CommandLine::Usage()
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
            "  --from-menus        --autoplay starts at the start-up scene and reaches the level through the\n"
            "                      menus, pressing what a person presses\n"
-           "  --level N           the level --autoplay plays (default 1)\n"
+           "  --level N           the level --autoplay plays (default 1; the story follows --scene)\n"
+           "  --survival          --autoplay plays survival (with --scene StoryOne_Levels); with\n"
+           "                      --seconds S it stops after S seconds and prints kills, cash and time\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
            "  --ads MODE          every ad load: none (no ad to give), fill (always an ad) or fail (a network\n"
            "                      error); default: the fill rates of content/ads.json\n"

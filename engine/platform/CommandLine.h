@@ -18,6 +18,7 @@ struct LaunchOptions
     bool isAutoplay = false;  ///< a scripted player plays instead of a person
     bool wantsAnalyticsReport = false; ///< print the event log's summary and exit
     bool isFromMenus = false; ///< the scripted player starts at the first scene and goes through the menus
+    bool isSurvival = false;  ///< the scripted player plays survival instead of a story level
     std::string sceneName;    ///< empty: the first scene of build.json
     std::string contentDir;   ///< empty: the content folder the program was built with
     std::string profilePath;  ///< empty: PlayerPrefs::DefaultPath()

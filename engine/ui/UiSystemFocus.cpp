@@ -30,8 +30,9 @@ Vector2 CentreOf(const Selectable& widget)
     {
         return Vector2(0.0f);
     }
-    const UIRect box = rect->ScreenRect();
-    return Vector2(box.x + box.width * 0.5f, box.y + box.height * 0.5f);
+    // UI space: the space pointers are hit-tested in (Y up).
+    const RectTransform::Layout layout = rect->ComputeLayout();
+    return (layout.min + layout.max) * 0.5f;
 }
 
 bool IsUnder(const GameObject* hit, const GameObject* widget)
@@ -156,8 +157,8 @@ void UiSystem::HandleNavigation(UiNav move)
         PressWidget(*current);
         return;
     }
-    const Vector2 direction = move == UiNav::Up     ? Vector2(0.0f, -1.0f)
-                              : move == UiNav::Down ? Vector2(0.0f, 1.0f)
+    const Vector2 direction = move == UiNav::Up     ? Vector2(0.0f, 1.0f)
+                              : move == UiNav::Down ? Vector2(0.0f, -1.0f)
                               : move == UiNav::Left ? Vector2(-1.0f, 0.0f)
                                                     : Vector2(1.0f, 0.0f);
     const Vector2 from = CentreOf(*current);

@@ -31,6 +31,7 @@ enum class AutoPlayOutcome
     Failed,    ///< the fighter fell: the level-failed screen came up
     TimeOver,  ///< the level's clock ran out
     GaveUp,    ///< no result within the scripted player's own limit
+    Survived,  ///< survival: still standing when the run's time was up
 };
 
 struct AutoPlayReport
@@ -46,6 +47,8 @@ struct AutoPlayReport
     std::string cashLineAtResult;        ///< the result screen's cash line before the video
     std::string cashLineAfterVideo;      ///< and after it
     std::string dialogAfterVideo;        ///< what the information dialog said then
+    int kills = 0;      ///< survival: enemies knocked out, as the level's counter shows
+    int cashEarned = 0; ///< survival: what the kills paid into the profile
 };
 
 class AutoPlayer : public engine::AutoplayDriver
@@ -54,14 +57,22 @@ public:
     /// Game seconds after which the scripted player stops waiting for a result (longer than any level).
     static constexpr float kGiveUpSeconds = 600.0f;
 
-    /// Story One level and difficulty (0 easy .. 3 impossible) to play; Prepare may override both.
-    explicit AutoPlayer(int level = 1, int difficulty = 1);
+    /// Story (1 or 2), level and difficulty (0 easy .. 3 impossible) to play; Prepare may override them.
+    explicit AutoPlayer(int level = 1, int difficulty = 1, int story = 1);
     ~AutoPlayer() override;
 
     /// Writes the profile as the level selection leaves it for this Story One level and difficulty.
     static void ChooseLevel(int level, int difficulty);
+    /// The same for a level of either story (1 or 2).
+    static void ChooseStoryLevel(int story, int level, int difficulty);
+    /// Writes the profile as the main menu's survival button leaves it.
+    static void ChooseSurvival(int difficulty);
 
-    /// Takes --level and --difficulty, then chooses the level in the profile.
+    /// Plays survival instead of a story level: the run ends when the fighter falls or after `seconds` of
+    /// game time in the fight (0: only when the fighter falls).
+    void PlaySurvival(float seconds);
+
+    /// Takes --level, --difficulty, --survival and the scene's story, then chooses the level in the profile.
     void Prepare(const engine::LaunchOptions& options) override;
     void BeforeFrame(engine::Engine& engine) override;
     [[nodiscard]] bool IsFinished() const override;
@@ -99,6 +110,15 @@ private:
     /// A frame of the way in through the start-up scene and the menus (--from-menus).
     void FollowFrontDoor(engine::Engine& engine);
     void ReadResultScreens();
+    /// Survival bookkeeping of one frame: kills and cash so far, and the end once the time is up.
+    void WatchSurvival();
+    /// Hurt: walks to a health item in sight, or with nobody close breaks a prop that may hold one. True
+    /// when it steered this frame.
+    bool SeekHealth(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy);
+    /// One frame of that walk, without the limit on how long it may take.
+    bool SeekHealthStep(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy);
+    /// Survival with nobody to fight: back to the middle of the street and wait there.
+    void HoldTheMiddle(const engine::Vector3& at);
     bool TapShownButton();
     /// Taps the button at `path` when it is on screen; false when it is not.
     bool TapPath(const char* path);
@@ -119,6 +139,10 @@ private:
 
     int level;
     int difficulty;
+    int story;
+    bool isSurvival = false;
+    float survivalSeconds = 0.0f; ///< game seconds of fighting a survival run lasts; 0: until the fall
+    int cashAtStart = -1;         ///< the profile's cash when the fighter arrived; negative before
     engine::Engine* engine = nullptr;
     AutoPlayReport report;
     float startTime = -1.0f;  ///< game time the fighter was first seen; negative before
@@ -129,6 +153,9 @@ private:
     int stuckTries = 0;        ///< unblocking attempts since the fighter last made way
     float detourUntil = 0.0f;  ///< game time a sidestep round an obstacle ends
     engine::Vector2 detourStick{0.0f};
+    float depthFirstUntil = 0.0f; ///< game time before which the fighter lines up in depth before closing in along x
+    float seekingSince = -1.0f;   ///< game time the current walk to an item began; negative: none
+    float seekPausedUntil = 0.0f; ///< game time before which no health item is sought (the last was out of reach)
     engine::Vector3 lastPosition{0.0f}; ///< where the fighter stood when stuckSince was last reset
     int blowCount = 0;
     bool hadEnemies = false;

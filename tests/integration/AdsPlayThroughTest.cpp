@@ -15,7 +15,7 @@
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 
-#include "tests/game/profile/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <sqlite3.h>
 

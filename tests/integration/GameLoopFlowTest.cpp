@@ -4,7 +4,7 @@
 // camera behind, a punch combo plays, a fighter that dies fails the level with working leave buttons, and
 // beating level 1 opens level 2.
 
-#include "GameLoopKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Toggle.h"

@@ -2,7 +2,7 @@
 // of game time while the player walks and fights, writes no warning or error line, and is left again
 // through the pause screen.
 
-#include "GameLoopKit.h"
+#include "support/SceneTestKit.h"
 
 #include "game/profile/GameData.h"
 

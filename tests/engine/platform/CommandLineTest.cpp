@@ -62,6 +62,9 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
         {"ad fill override", {"--ads", "fail"}, [](const LaunchOptions& o) { return o.adsFill == "fail"; }},
         {"ad fill override with =", {"--ads=none"}, [](const LaunchOptions& o) { return o.adsFill == "none"; }},
         {"analytics report", {"--analytics-report"}, [](const LaunchOptions& o) { return o.wantsAnalyticsReport; }},
+        {"autoplay survival for a number of seconds",
+         {"--autoplay", "--survival", "--seconds", "90"},
+         [](const LaunchOptions& o) { return o.isSurvival && o.seconds == 90.0 && !o.level; }},
     };
     for (const AcceptedCase& c : cases)
     {
@@ -111,6 +114,8 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--ads", "sometimes"}, "sometimes"},
         {{"--ads"}, "--ads"},
         {{"--analytics-report=yes"}, "--analytics-report"},
+        {{"--survival"}, "--autoplay"},
+        {{"--autoplay", "--survival", "--level", "3"}, "--level"},
     };
     for (const RejectedCase& c : cases)
     {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/profile/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

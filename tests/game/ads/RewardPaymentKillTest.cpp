@@ -6,7 +6,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/profile/PlayerPrefsManager.h"
 
-#include "tests/game/profile/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

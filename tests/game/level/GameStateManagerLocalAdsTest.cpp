@@ -3,7 +3,7 @@
 // closes, network C's handlers reach the level, and the suppress switch keeps banners and interstitials
 // away but not rewarded videos.
 
-#include "tests/game/level/GameStateManagerTestScene.h"
+#include "support/SceneTestKit.h"
 
 #include "tests/game/ads/AdsTestKit.h"
 

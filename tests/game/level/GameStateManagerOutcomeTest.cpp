@@ -1,10 +1,10 @@
 // How a level ends: completion, failure, time-out and the survival completion, what each writes to the
 // profile, the rate prompt, the analytics events, and the buttons that leave the level.
 
-#include "tests/game/level/GameStateManagerTestScene.h"
+#include "support/SceneTestKit.h"
 
 #include "game/ads/AnalyticsScript.h"
-#include "tests/game/profile/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

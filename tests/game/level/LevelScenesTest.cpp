@@ -2,7 +2,7 @@
 // environment per level, a cut-scene that must be watched offers Play when its path ends, the title card
 // leads to the menus, and the stand-in menu starts the level it lists.
 
-#include "LevelConstructionTestKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/anim/SplinePathMover.h"
 #include "engine/core/Log.h"
