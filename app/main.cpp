@@ -1,6 +1,7 @@
 // The inkfist executable: parses the command line and hands over to the application loop.
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/ContentLocation.h"
 #include "game/level/AutoPlayer.h"
 
 #include <cstdio>
@@ -19,7 +20,9 @@ int main(int argc, char** argv)
         std::fputs(engine::CommandLine::Usage().c_str(), stdout);
         return engine::App::kExitOk;
     }
-    engine::App app(*parsed.options, INK_CONTENT_DIR);
+    // An installed game finds its content beside its own folder; a build tree uses the sources' content/.
+    engine::App app(*parsed.options,
+                    engine::ContentLocation::Resolve(engine::ContentLocation::ExecutableFolder(), INK_CONTENT_DIR));
     if (parsed.options->isAutoplay)
     {
         app.UseAutoplay(std::make_unique<game::AutoPlayer>());

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AutoplayDriver.h"
 #include "engine/platform/EventPump.h"
@@ -162,6 +163,10 @@ int App::Start()
     {
         PrintError("no game content in " + contentDir + " (build.json is missing); pass --content DIR");
         return kExitRefused;
+    }
+    if (options.physicsThreads)
+    {
+        PhysicsWorld::SetDefaultThreadCount(*options.physicsThreads);
     }
     engine = std::make_unique<Engine>(EngineOptions{.contentRoot = contentDir, .seed = options.seed});
 

@@ -105,6 +105,12 @@ const std::vector<ValueOption>& ValueOptions()
              o.quality = ParseIntIn(v, 0, kMaxQuality);
              return o.quality.has_value();
          }},
+        {"--physics-threads", "a thread count from 1 to 8",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             o.physicsThreads = ParseIntIn(v, 1, 8);
+             return o.physicsThreads.has_value();
+         }},
         {"--level", "a level number from 1",
          [](LaunchOptions& o, std::string_view v)
          {
@@ -282,7 +288,8 @@ std::string CommandLine::Usage()
            "                      the time of the last one, then exit\n"
            "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db); its event\n"
            "                      log is kept beside it (profile.events.db)\n"
-           "  --content DIR       the content folder\n";
+           "  --content DIR       the content folder\n"
+           "  --physics-threads N threads the physics steps on (default: the cores minus one, at most 4)\n";
 }
 
 } // namespace engine

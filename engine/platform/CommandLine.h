@@ -27,6 +27,7 @@ struct LaunchOptions
     std::optional<int> frames;     ///< run length in frames; the screenshot is taken after this many
     std::optional<int> fps;        ///< frame rate cap; unset: the display's rate
     std::optional<int> quality;    ///< renderer quality level 0..5
+    std::optional<int> physicsThreads; ///< 1..8; unset: INKFIST_PHYSICS_THREADS or the machine's default
     unsigned seed = 0;             ///< 0 picks a seed from the clock
     std::optional<int> level;      ///< level number (from 1) the scripted player plays
     std::optional<int> difficulty; ///< 0 easy, 1 medium, 2 hard, 3 impossible, for the scripted player

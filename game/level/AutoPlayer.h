@@ -41,14 +41,14 @@ struct AutoPlayReport
     int healthLeft = 0;        ///< the fighter's health as its bar showed it last
     int maxHealth = 0;
     int wavesSeen = 0; ///< times enemies came on to a screen that had none
+    int kills = 0;      ///< survival: enemies knocked out, as the level's counter shows
+    int cashEarned = 0; ///< survival: what the kills paid into the profile
     // After a completion with ads in the run: the double-reward video, watched through.
     bool wasDoubleRewardOffered = false; ///< a video was ready when the result screen came up
     bool wasVideoWatched = false;        ///< the video played to its end and was closed
     std::string cashLineAtResult;        ///< the result screen's cash line before the video
     std::string cashLineAfterVideo;      ///< and after it
     std::string dialogAfterVideo;        ///< what the information dialog said then
-    int kills = 0;      ///< survival: enemies knocked out, as the level's counter shows
-    int cashEarned = 0; ///< survival: what the kills paid into the profile
 };
 
 class AutoPlayer : public engine::AutoplayDriver

@@ -31,6 +31,10 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
 {
     const std::string errPath = ::testing::TempDir() + "inkfist_stderr_" + std::to_string(::getpid()) + ".txt";
     std::vector<std::string> argStore = {INK_BINARY};
+    if (const std::string launcher = INK_BINARY_LAUNCHER; !launcher.empty())
+    {
+        argStore.insert(argStore.begin(), launcher);
+    }
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argStore)

@@ -44,6 +44,7 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
         {"fps", {"--fps", "30"}, [](const LaunchOptions& o) { return o.fps == 30; }},
         {"quality bounds", {"--quality", "0"}, [](const LaunchOptions& o) { return o.quality == 0; }},
         {"quality top", {"--quality=5"}, [](const LaunchOptions& o) { return o.quality == 5; }},
+        {"physics threads", {"--physics-threads", "4"}, [](const LaunchOptions& o) { return o.physicsThreads == 4; }},
         {"help", {"--help", "--headless", "--screenshot", "x.png"}, [](const LaunchOptions& o) { return o.wantsHelp; }},
         {"headless run",
          {"--headless", "--scene", "Menus", "--seconds", "3", "--seed", "7"},
@@ -59,12 +60,12 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
         {"autoplay screenshot series needs no frame count",
          {"--autoplay", "--screenshot", "run.png"},
          [](const LaunchOptions& o) { return o.screenshotPath == "run.png" && !o.frames; }},
-        {"ad fill override", {"--ads", "fail"}, [](const LaunchOptions& o) { return o.adsFill == "fail"; }},
-        {"ad fill override with =", {"--ads=none"}, [](const LaunchOptions& o) { return o.adsFill == "none"; }},
-        {"analytics report", {"--analytics-report"}, [](const LaunchOptions& o) { return o.wantsAnalyticsReport; }},
         {"autoplay survival for a number of seconds",
          {"--autoplay", "--survival", "--seconds", "90"},
          [](const LaunchOptions& o) { return o.isSurvival && o.seconds == 90.0 && !o.level; }},
+        {"ad fill override", {"--ads", "fail"}, [](const LaunchOptions& o) { return o.adsFill == "fail"; }},
+        {"ad fill override with =", {"--ads=none"}, [](const LaunchOptions& o) { return o.adsFill == "none"; }},
+        {"analytics report", {"--analytics-report"}, [](const LaunchOptions& o) { return o.wantsAnalyticsReport; }},
     };
     for (const AcceptedCase& c : cases)
     {
@@ -101,6 +102,8 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--fps", "100000"}, "--fps"},
         {{"--quality", "6"}, "--quality"},
         {{"--quality", "-1"}, "--quality"},
+        {{"--physics-threads", "0"}, "--physics-threads"},
+        {{"--physics-threads", "9"}, "--physics-threads"},
         {{"--seed", "-3"}, "--seed"},
         {{"--seed", "4294967296"}, "--seed"},
         {{"--headless=yes"}, "--headless"},
@@ -111,11 +114,11 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--autoplay", "--difficulty", "nightmare"}, "nightmare"},
         {{"--autoplay", "--difficulty", "easy", "--difficulty", "4"}, "--difficulty"},
         {{"--level", "2"}, "--autoplay"},
+        {{"--survival"}, "--autoplay"},
+        {{"--autoplay", "--survival", "--level", "3"}, "--level"},
         {{"--ads", "sometimes"}, "sometimes"},
         {{"--ads"}, "--ads"},
         {{"--analytics-report=yes"}, "--analytics-report"},
-        {{"--survival"}, "--autoplay"},
-        {{"--autoplay", "--survival", "--level", "3"}, "--level"},
     };
     for (const RejectedCase& c : cases)
     {
