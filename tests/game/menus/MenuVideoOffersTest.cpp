@@ -154,3 +154,34 @@ TEST_F(MenuVideoOffersTest, RewardRaisedWhileItsScreenIsAwayIsPaidWhenItComesBac
 
 } // namespace
 } // namespace game
+
+namespace game
+{
+namespace
+{
+
+using testing_support::kInfoMessage;
+using testing_support::MenuSceneTest;
+
+TEST_F(MenuSceneTest, WithoutAFacadeEveryFreeCoinsOfferSaysNoVideo)
+{
+    ASSERT_FALSE(AdsManager::instance);
+    const int cash = PlayerPrefsManager::GetCash();
+    for (const Screen& screen : kScreens)
+    {
+        SCOPED_TRACE(screen.name);
+        OpenMenus();
+        if (*screen.openButton != '\0')
+        {
+            Click(screen.openButton);
+            engine->StepSeconds(0.5f);
+        }
+        Click(screen.freeCoins);
+        engine->Step();
+        EXPECT_EQ(TextOf(kInfoMessage), "No video found! Try again later.");
+        EXPECT_EQ(PlayerPrefsManager::GetCash(), cash);
+    }
+}
+
+} // namespace
+} // namespace game
