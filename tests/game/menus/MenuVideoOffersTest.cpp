@@ -114,8 +114,8 @@ TEST_F(MenuVideoOffersTest, VideoClosedEarlyPaysNothingOnEveryNetwork)
         float a, b, c;
         const char* afterwards; ///< the flag road says nothing; network C's handler says there was no video
     };
-    for (const Networks n : {Networks{0, 1, 0, ""}, Networks{0, 0, 1, "No video found! Try again later."},
-                             Networks{1, 0, 0, ""}})
+    for (const Networks n :
+         {Networks{0, 1, 0, ""}, Networks{0, 0, 1, "No video found! Try again later."}, Networks{1, 0, 0, ""}})
     {
         SCOPED_TRACE(n.b > 0 ? "B" : n.c > 0 ? "C" : "A");
         Open(kScreens[0], n.a, n.b, n.c);
