@@ -147,6 +147,9 @@ public:
     GameObject* Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
     GameObject* InstantiateTemplate(const std::string& templateName, Transform* parent = nullptr);
+    /// Builds an object from a description in the content-file form (a part of a template, say); `source`
+    /// names where it came from in the error line. nullptr (and one error line) on failure.
+    GameObject* InstantiateDescription(const Json& desc, const std::string& source, Transform* parent = nullptr);
 
     /// Every object of both scenes in creation order (active scene first).
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;

@@ -32,6 +32,9 @@ public:
     static void SetTimeScale(float scale);
     [[nodiscard]] static std::uint64_t frameCount();
     [[nodiscard]] static bool inFixedTimeStep();
+    /// The device's local wall-clock time as 100-nanosecond ticks since 0001-01-01 00:00, for time stamps the
+    /// profile keeps across runs. Never for game timing: it ignores the time scale and the virtual clock.
+    [[nodiscard]] static std::uint64_t LocalTicksNow();
 
     /// The clock's state; the engine advances it once per frame.
     struct State

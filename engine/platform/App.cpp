@@ -193,7 +193,7 @@ int App::Start()
 
     if (options.quality)
     {
-        QualitySettings::SetQualityLevel(*options.quality);
+        QualitySettings::PinQualityLevel(*options.quality);
     }
     if (autoplay)
     {

@@ -161,7 +161,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
         }
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
-                              name == "--autoplay" || name == "--survival";
+                            name == "--autoplay" || name == "--from-menus" || name == "--survival";
         if (isFlag)
         {
             if (inlineValue)
@@ -171,6 +171,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.isHeadless |= name == "--headless";
             options.isFullscreen |= name == "--fullscreen";
             options.isAutoplay |= name == "--autoplay";
+            options.isFromMenus |= name == "--from-menus";
             options.isSurvival |= name == "--survival";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
@@ -222,6 +223,14 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
     {
         return Fail("--level and --difficulty choose what --autoplay plays; add --autoplay");
     }
+    if (options.isFromMenus && !options.isAutoplay)
+    {
+        return Fail("--from-menus says where --autoplay starts; add --autoplay");
+    }
+    if (options.isFromMenus && !options.sceneName.empty())
+    {
+        return Fail("--from-menus starts at the first scene of the build; drop --scene");
+    }
     if (options.isSurvival && (!options.isAutoplay || options.level))
     {
         return Fail("--survival is played by --autoplay, without --level");
@@ -253,6 +262,8 @@ std::string CommandLine::Usage()
            "  --quality Q         renderer quality level 0..5\n"
            "  --seed N            random seed (0: from the clock)\n"
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
+           "  --from-menus        --autoplay starts at the start-up scene and reaches the level through the\n"
+           "                      menus, pressing what a person presses\n"
            "  --level N           the level --autoplay plays (default 1; the story follows --scene)\n"
            "  --survival          --autoplay plays survival (with --scene StoryOne_Levels); with\n"
            "                      --seconds S it stops after S seconds and prints kills, cash and time\n"

@@ -15,11 +15,12 @@ struct LaunchOptions
     bool isHeadless = false;
     bool isFullscreen = false;
     bool wantsHelp = false;
-    bool isAutoplay = false;       ///< a scripted player plays instead of a person
-    bool isSurvival = false;       ///< the scripted player plays survival instead of a story level
-    std::string sceneName;   ///< empty: the first scene of build.json
-    std::string contentDir;  ///< empty: the content folder the program was built with
-    std::string profilePath; ///< empty: PlayerPrefs::DefaultPath()
+    bool isAutoplay = false;  ///< a scripted player plays instead of a person
+    bool isFromMenus = false; ///< the scripted player starts at the first scene and goes through the menus
+    bool isSurvival = false;  ///< the scripted player plays survival instead of a story level
+    std::string sceneName;    ///< empty: the first scene of build.json
+    std::string contentDir;   ///< empty: the content folder the program was built with
+    std::string profilePath;  ///< empty: PlayerPrefs::DefaultPath()
     std::string screenshotPath;
     std::optional<double> seconds; ///< run length in real (or virtual) seconds
     std::optional<int> frames;     ///< run length in frames; the screenshot is taken after this many

@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/InputMapper.h"
+#include "engine/ui/DragAxes.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/UiSystem.h"
 
@@ -126,6 +127,12 @@ void EventPump::Handle(const SDL_Event& event)
         if (event.motion.which != SDL_TOUCH_MOUSEID && isMouseDown)
         {
             QueuePointer(-1, PointerInput::Phase::Move, ToPixels(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+        {
+            DragAxes::AddScroll(static_cast<float>(event.wheel.y));
         }
         break;
     case SDL_FINGERDOWN:

@@ -71,8 +71,11 @@ void PrefsStore::Close()
     upsertValue.reset();
     deleteKey.reset();
     deleteAll.reset();
+    // Closing with a batch open rolls its transaction back; the guard's end then finds nothing to commit.
     database.reset();
     openPath.clear();
+    batchDepth = 0;
+    isBatchFailed = false;
 }
 
 int PrefsStore::StepSelect(std::string_view key)
@@ -161,6 +164,11 @@ bool PrefsStore::HasKey(std::string_view key)
 
 bool PrefsStore::FinishWrite(sqlite3_stmt* statement, int bindResult, std::string_view what)
 {
+    if (isBatchFailed)
+    {
+        // The batch's failure was reported once already; nothing more of it may land.
+        return false;
+    }
     std::string reason;
     if (bindResult != SQLITE_OK)
     {
@@ -175,15 +183,80 @@ bool PrefsStore::FinishWrite(sqlite3_stmt* statement, int bindResult, std::strin
         }
         reason = sqlite3_errmsg(database.get());
         sqlite3_reset(statement);
-        // SQLite rolls most failed autocommit statements back itself; make sure no half transaction is left
-        // open to swallow the next write.
-        if (sqlite3_get_autocommit(database.get()) == 0)
-        {
-            sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        }
     }
-    Log::Error("prefs", "could not " + std::string(what) + " in " + Describe() + ": " + reason);
+    // SQLite rolls most failed autocommit statements back itself; make sure no half transaction is left
+    // open to swallow the next write. Inside a batch this drops the batch's earlier writes too, so that
+    // either all of them land or none.
+    RollBack();
+    std::string line = "could not " + std::string(what) + " in " + Describe() + ": " + reason;
+    if (batchDepth > 0)
+    {
+        isBatchFailed = true;
+        line += "; none of the writes batched with it were saved";
+    }
+    Log::Error("prefs", line);
     return false;
+}
+
+void PrefsStore::RollBack()
+{
+    if (database != nullptr && sqlite3_get_autocommit(database.get()) == 0 &&
+        sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
+        // Closing the connection still drops the open transaction; until then writes would join it.
+        Log::Error("prefs", "could not roll back an unfinished write in " + Describe() + ": " +
+                                sqlite3_errmsg(database.get()));
+    }
+}
+
+void PrefsStore::BeginBatch()
+{
+    if (batchDepth++ > 0)
+    {
+        return;
+    }
+    isBatchFailed = false;
+    if (!IsOpen())
+    {
+        // Every write fails on its own with its own line; there is nothing to hold together.
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so no write in the middle of the batch waits on another process.
+    if (sqlite3_exec(database.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
+        isBatchFailed = true;
+        Log::Error("prefs", "could not start a batch of writes in " + Describe() + ": " +
+                                sqlite3_errmsg(database.get()) + "; none of its writes will be saved");
+        RollBack();
+    }
+}
+
+void PrefsStore::EndBatch()
+{
+    if (batchDepth == 0)
+    {
+        // The store was closed (or reopened) while the batch was open; closing rolled it back.
+        return;
+    }
+    if (--batchDepth > 0)
+    {
+        return;
+    }
+    const bool failed = isBatchFailed;
+    isBatchFailed = false;
+    if (!IsOpen() || failed)
+    {
+        RollBack();
+        return;
+    }
+    if (sqlite3_exec(database.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
+        const std::string reason = sqlite3_errmsg(database.get());
+        // A busy or failed commit can leave the transaction open; drop it so the file keeps its old state.
+        RollBack();
+        Log::Error("prefs", "could not save a batch of writes to " + Describe() + ": " + reason +
+                                "; none of them were saved");
+    }
 }
 
 bool PrefsStore::SetInt(std::string_view key, int value)
@@ -244,7 +317,7 @@ bool PrefsStore::DeleteAll()
     return FinishWrite(statement, SQLITE_OK, "delete all keys");
 }
 
-bool PrefsStore::SimulateWriteFault(PrefsWriteFault fault)
+bool PrefsStore::SimulateWriteFault(PrefsWriteFault fault, int commitsAllowed)
 {
     if (!IsOpen())
     {
@@ -271,6 +344,23 @@ bool PrefsStore::SimulateWriteFault(PrefsWriteFault fault)
         const std::string limit = "PRAGMA max_page_count = " + std::to_string(sqlite3_column_int64(raw, 0));
         return sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
+    case PrefsWriteFault::CommitRefused:
+        // A commit hook that answers non-zero turns the commit into a rollback.
+        commitsLeftBeforeRefusal = commitsAllowed;
+        sqlite3_commit_hook(
+            db,
+            [](void* context)
+            {
+                auto* store = static_cast<PrefsStore*>(context);
+                if (store->commitsLeftBeforeRefusal > 0)
+                {
+                    --store->commitsLeftBeforeRefusal;
+                    return 0;
+                }
+                return 1;
+            },
+            this);
+        return true;
     }
     return false;
 }

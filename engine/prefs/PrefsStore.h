@@ -1,8 +1,9 @@
 #pragma once
 // The player's saved preferences: one SQLite file mapping keys to an int or a string. Whoever opens the
 // store owns it (the app, a tool, a test); PlayerPrefs is the static facade over the store in use.
-// Every write is its own committed transaction, so a write that returned true survives a killed process.
-// Use from one thread (the main loop).
+// Every write is its own committed transaction, so a write that returned true survives a killed process;
+// inside a PrefsBatch the writes join one transaction that commits when the batch ends. Use from one thread
+// (the main loop).
 
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ enum class PrefsWriteFault
 {
     ReadOnly, ///< Every write is refused, as on a read-only medium.
     DiskFull, ///< The file may not grow past its current size, as on a full disk.
+    CommitRefused, ///< Every commit fails at the last moment, as when the medium gives out while saving.
 };
 
 class PrefsStore
@@ -53,8 +55,8 @@ public:
     /// is closed.
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "");
     /// Stores the value under `key`, replacing whatever was there (of either type). True only once the
-    /// value is committed to disk; on failure one error line names the key and the cause, and the key keeps
-    /// its previous value.
+    /// value is committed to disk (inside a batch: once it is part of the batch, which may still fail as a
+    /// whole); on failure one error line names the key and the cause, and the key keeps its previous value.
     bool SetInt(std::string_view key, int value);
     bool SetString(std::string_view key, std::string_view value);
     [[nodiscard]] bool HasKey(std::string_view key);
@@ -64,10 +66,20 @@ public:
     bool DeleteAll();
 
     /// Test hook: from now on writes fail as the fault describes; reads keep working. False when the store
-    /// is closed or the fault could not be set up.
-    bool SimulateWriteFault(PrefsWriteFault fault);
+    /// is closed or the fault could not be set up. With CommitRefused, `commitsAllowed` commits still go
+    /// through first, as when the process dies partway through a run of writes.
+    bool SimulateWriteFault(PrefsWriteFault fault, int commitsAllowed = 0);
 
 private:
+    friend class PrefsBatch;
+
+    /// The outermost call begins the batch's transaction; nested calls join it.
+    void BeginBatch();
+    /// The call matching the outermost BeginBatch commits, or rolls back when the batch failed.
+    void EndBatch();
+    /// Rolls back whatever transaction is open on the connection.
+    void RollBack();
+
     struct DatabaseCloser
     {
         void operator()(sqlite3* db) const noexcept;
@@ -96,6 +108,13 @@ private:
     Statement deleteKey;
     Statement deleteAll;
     std::string openPath;
+    /// How many PrefsBatch guards are open on this store.
+    int batchDepth = 0;
+    /// Set when the open batch could not begin or one of its writes failed: later writes of the batch are
+    /// refused and its end rolls everything back, so none of it lands.
+    bool isBatchFailed = false;
+    /// Commits the CommitRefused fault still lets through.
+    int commitsLeftBeforeRefusal = 0;
 };
 
 } // namespace engine

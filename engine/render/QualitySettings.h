@@ -17,6 +17,11 @@ public:
     [[nodiscard]] static int GetQualityLevel();
     /// Clamps to kLowest..kHighest; takes effect from the next rendered frame.
     static void SetQualityLevel(int level);
+    /// Fixes the level for the whole run (a `--quality` on the command line): later SetQualityLevel calls,
+    /// such as the game applying the player's stored choice, leave it alone.
+    static void PinQualityLevel(int level);
+    /// Back to the default level and unpinned (tests).
+    static void Reset();
 };
 
 } // namespace engine

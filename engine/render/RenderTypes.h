@@ -1,16 +1,12 @@
 #pragma once
 // Small value types shared by the renderer front end, its draw lists and the backends that draw them.
 
-#include <cstdint>
+#include "engine/core/DrawTypes.h"
 
 #include <glm/glm.hpp>
 
 namespace engine
 {
-
-/// A texture made by Renderer::CreateTexture; 0 means "no texture".
-using TextureId = std::uint32_t;
-inline constexpr TextureId kNoTexture = 0;
 
 /// The procedural meshes, each centred on its local origin, Y up:
 /// Box 1x1x1, Capsule radius 0.5 and height 2 (Y axis), Sphere radius 0.5, Cylinder radius 0.5 and height 2,
@@ -44,43 +40,6 @@ enum class ParticleBlend
 {
     Alpha,
     Additive,
-};
-
-/// A rectangle in screen pixels, origin at the top-left corner, Y down.
-struct UIRect
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-};
-
-enum class FontWeight
-{
-    Regular,
-    Bold,
-};
-
-enum class HorizontalAlign
-{
-    Left,
-    Center,
-    Right,
-};
-
-enum class VerticalAlign
-{
-    Top,
-    Middle,
-    Bottom,
-};
-
-struct TextOptions
-{
-    HorizontalAlign horizontal = HorizontalAlign::Left;
-    VerticalAlign vertical = VerticalAlign::Top;
-    FontWeight weight = FontWeight::Regular;
-    bool wrap = true; ///< break lines at the box width (a box of width 0 never wraps)
 };
 
 /// The light of a frame: one directional light with ambient and linear distance fog.

@@ -11,6 +11,7 @@ void Button::Reflect(TypeBuilder<Button>& t)
 {
     t.Base<Selectable>();
     t.Field("onClick", &Button::onClick);
+    t.Field("isCancel", &Button::isCancel);
 }
 
 void Button::OnPointerClick(const PointerEventData& data)

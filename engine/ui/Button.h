@@ -14,6 +14,8 @@ class Button : public Selectable
     INK_COMPONENT(Button)
 public:
     UiEvent<> onClick;
+    /// Pressed by the back key (Esc, a gamepad's B) while it is on the front panel: a back or close button.
+    bool isCancel = false;
 
     void OnPointerClick(const PointerEventData& data) override;
     static void Reflect(TypeBuilder<Button>& t);

@@ -3,9 +3,9 @@
 // draw commands it turns into for a box on screen. Widgets tint and fade their graphics through the two
 // run-time multipliers, which content files do not set.
 
+#include "engine/core/DrawTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiDrawCommand.h"
 
 #include <vector>

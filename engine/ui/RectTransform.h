@@ -5,9 +5,9 @@
 // with the origin at the bottom-left and Y up, so anchor (0, 0) is a box's bottom-left corner.
 // The object's Transform localScale (x, y) scales the box about its pivot; rotation is not applied.
 
+#include "engine/core/DrawTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/render/RenderTypes.h"
 
 #include <optional>
 

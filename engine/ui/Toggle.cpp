@@ -15,6 +15,7 @@ void Toggle::Reflect(TypeBuilder<Toggle>& t)
     t.Field("group", &Toggle::toggleGroup);
     t.Field("graphic", &Toggle::graphic);
     t.Field("onValueChanged", &Toggle::onValueChanged);
+    t.Field("onClick", &Toggle::onClick);
 }
 
 void Toggle::Awake()
@@ -125,6 +126,7 @@ void Toggle::OnPointerClick(const PointerEventData& data)
         return;
     }
     Set(!on, true);
+    onClick.Invoke(*this);
 }
 
 } // namespace engine

@@ -21,6 +21,9 @@ public:
     Ref<Graphic> graphic;
     /// Fires with the new state whenever it changes (an empty binding arg receives it).
     UiEvent<bool> onValueChanged;
+    /// Fires on every press of an interactable toggle, after its state has changed (or stayed, for the last
+    /// toggle of a group that is on): a choice made again, which onValueChanged does not report.
+    UiEvent<> onClick;
 
     [[nodiscard]] bool isOn() const { return on; }
     /// Changes the state and fires onValueChanged when it changed. In a group that does not allow switching

@@ -3,7 +3,7 @@
 // Y down), in back-to-front order. The UI layer produces these from the canvases of the active scenes;
 // the render layer turns them into its UI pass, so neither layer depends on the other's internals.
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/DrawTypes.h"
 
 #include <string>
 

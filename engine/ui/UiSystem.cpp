@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/ui/DragAxes.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -189,6 +191,7 @@ void UiSystem::OnInput()
             break;
         }
     }
+    DragAxes::PublishFrame();
 }
 
 void UiSystem::HandleKey(UiKey key)
@@ -341,6 +344,11 @@ void UiSystem::PointerMove(int id, PointerState& state, const Vector2& at)
     }
     if (!state.isDown)
     {
+        return;
+    }
+    if (!state.press && !state.drag)
+    {
+        FeedDragAxes(id, delta);
         return;
     }
     if (!state.dragging && state.drag && glm::length(at - state.pressPosition) >= kDragThresholdPixels)

@@ -101,6 +101,8 @@ private:
     void PointerDown(int id, PointerState& state, const Vector2& at);
     void PointerMove(int id, PointerState& state, const Vector2& at);
     void PointerUp(int id, PointerState& state, const Vector2& at);
+    /// A pressed pointer that no widget took moves: one such pointer drags the camera axes, two pinch.
+    void FeedDragAxes(int id, const Vector2& delta);
     void UpdateHover(PointerState& state, GameObject* hit, const PointerEventData& data);
     void HandleKey(UiKey key);
     [[nodiscard]] PointerEventData MakeEvent(int id, const PointerState& state, const Vector2& delta) const;

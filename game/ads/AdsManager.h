@@ -48,6 +48,10 @@ public:
     /// Network C answers through the level controller's DoubleTheReward / SkipTheLevel / RewardedVideoFailed.
     virtual void ShowRewardedVideoCForDoubleReward() {}
     virtual void ShowRewardedVideoCForSkipLevel() {}
+    /// Network C videos for the menu screens' free coins; each answers through that screen's Yes/No callbacks.
+    virtual void ShowRewardedVideoCForMainMenu() {}
+    virtual void ShowRewardedVideoCForLevelSelection() {}
+    virtual void ShowRewardedVideoCForCharacterSelectCoins() {}
     /// A plain network C video, no reward.
     virtual void ShowVideoC() {}
 

@@ -34,6 +34,11 @@ void BreakableObject::Hit(const DamageObject& d)
     {
         GlobalAudioPlayer::PlaySFXAtPosition(hitSFX, here);
     }
+    if (isBroken)
+    {
+        return;
+    }
+    isBroken = true;
     if (destroyedGO)
     {
         engine::Quaternion rotation = engine::Quat::identity;

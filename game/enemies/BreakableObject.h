@@ -1,6 +1,6 @@
 #pragma once
-// A level prop that attacks can reach (a crate, a barrel, a bin): every hit plays its sound, can leave a
-// broken version behind, may drop an item and can remove the prop.
+// A level prop that attacks can reach (a crate, a barrel, a bin): every hit plays its sound; the first hit
+// leaves the broken version behind, may drop an item and can remove the prop.
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,11 +21,11 @@ public:
 
     /// Played at the prop on every hit; "" plays none.
     std::string hitSFX;
-    /// Broken version created at the prop on every hit; empty creates none.
+    /// Broken version created at the prop by its first hit; empty creates none.
     engine::Prefab destroyedGO;
     /// Turns the broken version to face away from the attacker.
     bool orientToImpactDir = false;
-    /// Item that may drop on a hit; empty drops none.
+    /// Item that may drop on the first hit; empty drops none.
     engine::Prefab spawnItem;
     /// Drop chance in percent: a draw of 0..99 below it drops.
     float spawnChance = 100.0f;
@@ -37,6 +37,11 @@ public:
     static void Reflect(engine::TypeBuilder<BreakableObject>& t);
 
     void Start() override;
+
+private:
+    /// Set by the first hit: a sturdy prop (destroyOnHit clear) that stays breaks and rolls its drop once,
+    /// or every blow on it would hand out another item.
+    bool isBroken = false;
 };
 
 } // namespace game

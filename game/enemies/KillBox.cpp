@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/enemies/UIFader.h"
 #include "game/enemies/UIManager.h"
+#include "game/fighters/HealthSystem.h"
 
 namespace game
 {
@@ -31,7 +32,20 @@ void KillBox::OnTriggerEnter(engine::Collider* other)
     {
         StartCoroutine(RestartLevel(), "RestartLevel");
     }
-    engine::Destroy(other->gameObject());
+    engine::GameObject* removed = other->gameObject();
+    // A fighter that falls in dies the way a last blow kills it before it goes: the player's death fails
+    // the level, an enemy's leaves its wave and counts for survival. Removed unseen, the player would
+    // simply vanish with nothing to end the level.
+    if (auto* health = other->GetComponentInParent<HealthSystem>())
+    {
+        if (!health->isDead())
+        {
+            health->invulnerable = false;
+            health->SubstractHealth(health->CurrentHp);
+        }
+        removed = health->gameObject();
+    }
+    engine::Destroy(removed);
 }
 
 engine::Routine KillBox::RestartLevel()

@@ -1,6 +1,7 @@
 #pragma once
-// A volume under a pit or off the edge of the level: whatever falls into it is removed, and the fall of the
-// player (or of an enemy) can restart the level behind a fade.
+// A volume under a pit or off the edge of the level: whatever falls into it is removed (a fighter dies
+// first, as from a last blow), and the fall of the player (or of an enemy) can restart the level behind a
+// fade.
 
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"

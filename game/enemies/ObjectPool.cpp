@@ -147,7 +147,22 @@ engine::GameObject* ObjectPool::Lend(const std::string& objectType, bool onlyPoo
         copy->SetActive(true);
         return copy;
     }
-    return onlyPooled ? nullptr : engine::Instantiate(objectTemplates[static_cast<std::size_t>(index)]);
+    if (onlyPooled)
+    {
+        return nullptr;
+    }
+    // A fresh copy goes where a pooled one would: given both, it is built in place before it wakes.
+    const engine::Prefab& prefab = objectTemplates[static_cast<std::size_t>(index)];
+    if (position != nullptr && rotation != nullptr)
+    {
+        return engine::Instantiate(prefab, *position, *rotation);
+    }
+    engine::GameObject* fresh = engine::Instantiate(prefab);
+    if (fresh != nullptr && position != nullptr)
+    {
+        fresh->transform().SetPosition(*position);
+    }
+    return fresh;
 }
 
 engine::GameObject* ObjectPool::GetObjectForType(const std::string& objectType, bool onlyPooled)

@@ -134,6 +134,9 @@ public:
     // Attacking.
     /// Asks for this velocity at the next physics step; zero stops the fighter.
     void SetVelocity(const engine::Vector3& velocity);
+    /// Forgets the velocity asked for, unapplied; the movement calls it when it sets a newer one itself, so
+    /// a stale stop cannot land after (and wipe) a take-off or a landing.
+    void DropPendingVelocity() { updateVelocity = false; }
     void OnDirectionInputEvent(engine::Vector2 v, bool doubleTapActive);
     /// The attack decision.
     void OnInputEvent(const std::string& action, BUTTONSTATE buttonState);

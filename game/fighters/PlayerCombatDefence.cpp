@@ -59,6 +59,9 @@ void PlayerCombat::Defend(bool defend)
     }
     else if (State() == UNITSTATE::DEFEND)
     {
+        // The guard's stop of the last frame may still wait for a physics step (a frame can pass without
+        // one); the guard is over, so it must not still stop the first step or the take-off out of it.
+        DropPendingVelocity();
         SetState(UNITSTATE::IDLE);
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/fighters/GlobalAudioPlayer.h"
+#include "game/fighters/PlayerCombat.h"
 #include "game/fighters/UnitAnimator.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ void PlayerMovement::Start()
     {
         capsule = GetComponent<engine::CapsuleCollider>();
     }
+    combat = GetComponent<PlayerCombat>();
     // Only the first missing piece is reported; it is not looked for again.
     const std::string& self = gameObject()->name;
     if (!animator)
@@ -203,6 +205,7 @@ void PlayerMovement::TakeOff()
     JumpNextPhysicsStep = false;
     // Any run speed is dropped: the jump goes straight up and air control takes over.
     rb->SetVelocity({0.0f, JumpForce, 0.0f});
+    SupersedeQueuedVelocity();
     if (animator)
     {
         animator->SetAnimatorBool("JumpInProgress", true);
@@ -218,6 +221,7 @@ void PlayerMovement::Land()
     jumpInProgress = false;
     SetState(UNITSTATE::LAND);
     rb->SetVelocity(engine::Vec3::zero);
+    SupersedeQueuedVelocity();
     landTime = engine::Time::time();
     if (animator)
     {
@@ -372,6 +376,14 @@ void PlayerMovement::Death()
     if (rb)
     {
         rb->SetVelocity(engine::Vec3::zero);
+    }
+}
+
+void PlayerMovement::SupersedeQueuedVelocity()
+{
+    if (combat)
+    {
+        combat->DropPendingVelocity();
     }
 }
 

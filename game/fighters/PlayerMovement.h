@@ -27,6 +27,7 @@ class Rigidbody;
 namespace game
 {
 
+class PlayerCombat;
 class UnitAnimator;
 
 class PlayerMovement : public engine::Behaviour
@@ -106,7 +107,12 @@ private:
     void MoveGrounded();
     void MoveAirborne();
     void PlayVoice(const std::string& sfxName) const;
+    /// A take-off and a landing set the body's velocity once; any older velocity the combat side still
+    /// has queued would be applied after them in the same physics step and wipe them, so it is dropped.
+    void SupersedeQueuedVelocity();
 
+    /// The fighter's combat component (found at start), whose queued velocities this one supersedes.
+    engine::Ref<PlayerCombat> combat;
     InputManager::ActionEvent::Token actionToken = 0;
     InputManager::DirectionInputEvent::Token directionToken = 0;
 };

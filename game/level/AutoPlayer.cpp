@@ -14,6 +14,7 @@
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerMovement.h"
 #include "game/fighters/UnitState.h"
+#include "game/level/FrontDoorRoute.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 
@@ -85,6 +86,8 @@ AutoPlayer::AutoPlayer(int levelNumber, int difficultyLevel, int storyNumber)
 {
 }
 
+AutoPlayer::~AutoPlayer() = default;
+
 void AutoPlayer::ChooseLevel(int levelNumber, int difficultyLevel)
 {
     ChooseStoryLevel(1, levelNumber, difficultyLevel);
@@ -152,6 +155,11 @@ void AutoPlayer::Prepare(const engine::LaunchOptions& options)
     {
         SetScreenshotSeries(options.screenshotPath);
     }
+    if (options.isFromMenus)
+    {
+        frontDoor = std::make_unique<FrontDoorRoute>(level, difficulty);
+        return;
+    }
     if (isSurvival)
     {
         ChooseSurvival(difficulty);
@@ -197,6 +205,12 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
             ui->QueuePointer(engine::PointerInput{0, engine::PointerInput::Phase::Up, pointerAt});
         }
         wasPressed = false;
+        return;
+    }
+
+    if (frontDoor && FrontDoorRoute::IsOnRoute(e))
+    {
+        FollowFrontDoor(e);
         return;
     }
 

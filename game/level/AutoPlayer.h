@@ -10,6 +10,7 @@
 #include "engine/platform/AutoplayDriver.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ class GameObject;
 
 namespace game
 {
+
+class FrontDoorRoute;
 
 enum class AutoPlayOutcome
 {
@@ -50,6 +53,7 @@ public:
 
     /// Story (1 or 2), level and difficulty (0 easy .. 3 impossible) to play; Prepare may override them.
     explicit AutoPlayer(int level = 1, int difficulty = 1, int story = 1);
+    ~AutoPlayer() override;
 
     /// Writes the profile as the level selection leaves it for this Story One level and difficulty.
     static void ChooseLevel(int level, int difficulty);
@@ -87,6 +91,8 @@ private:
         bool isDown = false;      ///< knocked down: only ground blows reach it
     };
 
+    /// A frame of the way in through the start-up scene and the menus (--from-menus).
+    void FollowFrontDoor(engine::Engine& engine);
     void ReadResultScreens();
     /// Survival bookkeeping of one frame: kills and cash so far, and the end once the time is up.
     void WatchSurvival();
@@ -140,6 +146,8 @@ private:
     bool hasResultPicture = false;
     float pictureAt = -1.0f; ///< game time of a wave picture still to take; negative: none
     int pictureCount = 0;
+    /// With --from-menus: the way from the start-up scene to the level; null for the direct form.
+    std::unique_ptr<FrontDoorRoute> frontDoor;
     /// A run without --profile plays on a throw-away profile, so a test run never touches the player's.
     engine::PrefsStore scratchProfile;
 };

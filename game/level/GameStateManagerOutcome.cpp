@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
@@ -111,27 +112,31 @@ void GameStateManager::CompleteLevel()
     SendLevelEvent("level_complete_1", "level_complete_2");
     ++rateScreenCounter;
 
-    // Only the highest unlocked level unlocks the next; a survival run never unlocks a story level.
-    if (PPM::GetGameMode() != SurvivalMode)
-    {
-        const int map = PPM::GetMap();
-        if (map == StoryOne && CurrentStoryLevel(map) == PPM::GetLevelsOfStory_One())
-        {
-            PPM::SetLevelsOfStory_One(PPM::GetLevelsOfStory_One() + 1);
-        }
-        if (map == StoryTwo && CurrentStoryLevel(map) == PPM::GetLevelsOfStory_Two())
-        {
-            PPM::SetLevelsOfStory_Two(PPM::GetLevelsOfStory_Two() + 1);
-        }
-    }
-
-    // Stored before the result screen shows, so a process killed on that screen keeps the reward.
     const int total = GetTotalCash();
     if (currentEarnedCash)
     {
         currentEarnedCash->text = CashEarnedPrefix + std::to_string(total);
     }
-    PPM::SetCash(total);
+    // Stored before the result screen shows, so a process killed on that screen keeps the reward. The
+    // unlock and the pay land together or not at all: a kill between them must not leave the next level
+    // open with the level's cash never paid.
+    {
+        engine::PrefsBatch outcomeWrites;
+        // Only the highest unlocked level unlocks the next; a survival run never unlocks a story level.
+        if (PPM::GetGameMode() != SurvivalMode)
+        {
+            const int map = PPM::GetMap();
+            if (map == StoryOne && CurrentStoryLevel(map) == PPM::GetLevelsOfStory_One())
+            {
+                PPM::SetLevelsOfStory_One(PPM::GetLevelsOfStory_One() + 1);
+            }
+            if (map == StoryTwo && CurrentStoryLevel(map) == PPM::GetLevelsOfStory_Two())
+            {
+                PPM::SetLevelsOfStory_Two(PPM::GetLevelsOfStory_Two() + 1);
+            }
+        }
+        PPM::SetCash(total);
+    }
     SetShown(levelCompletedScreen, true);
     PlayOnce(source, winEffect);
     Time::SetTimeScale(ResultTimeScale);
@@ -237,7 +242,10 @@ engine::Routine GameStateManager::SurvivalCompleteRoutine(float time, int enemyK
     {
         currentEarnedCash->text = CashEarnedPrefix + std::to_string(reward);
     }
-    PPM::SetCash(reward);
+    {
+        engine::PrefsBatch outcomeWrites;
+        PPM::SetCash(reward);
+    }
     SetShown(levelCompletedScreen, true);
     PlayOnce(source, winEffect);
     Time::SetTimeScale(ResultTimeScale);
@@ -295,7 +303,10 @@ void GameStateManager::PayDoubleReward()
     isDoubleRewardRequested = false;
     SetShown(doubleRewardBtn, false);
     const int total = GetTotalCash();
-    PPM::SetCash(total);
+    {
+        engine::PrefsBatch rewardWrites;
+        PPM::SetCash(total);
+    }
     if (currentEarnedCash)
     {
         currentEarnedCash->text = CashEarnedPrefix + std::to_string(2LL * total);
@@ -388,6 +399,8 @@ void GameStateManager::LeaveLevel(int next, bool reloadLevel)
 void GameStateManager::NextButton()
 {
     DisplayAds();
+    // The next level and the menu's "Next" land together, so a kill in between never opens the wrong level.
+    engine::PrefsBatch nextWrites;
     const int map = PPM::GetMap();
     bool isStoryDone = false;
     if (map == StoryOne || map == StoryTwo)

@@ -4,7 +4,7 @@
 // camera behind, a punch combo plays, a fighter that dies fails the level with working leave buttons, and
 // beating level 1 opens level 2.
 
-#include "GameLoopKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Toggle.h"
@@ -32,6 +32,7 @@ protected:
     {
         GameLoopTest::SetUp();
         StartAtSplashAndReachMenus();
+        PPM::SetGameDifficulty(0); // easy: the first run's medium enemies would crowd the fighter's first steps
         ChooseFromMenus(1, 1);
         PressPlayWhenOffered();
         ASSERT_NE(Fighter(), nullptr) << "Play spawned no fighter";
@@ -48,8 +49,8 @@ protected:
 TEST_F(GameLoopTest, MenusStartStoryOneLevelOneWithItsObjectiveAndPlayStartsTheClock)
 {
     const int character = 2;
-    PPM::SetCurrentlySelectedCharacter(character);
     StartAtSplashAndReachMenus();
+    PPM::SetCurrentlySelectedCharacter(character); // after the first run has set the profile up
     ChooseFromMenus(1, 1);
 
     EXPECT_TRUE(Shown("LevelLoader/Level 01")) << "the level group the profile names is built";
@@ -222,8 +223,12 @@ TEST_F(PlayingLevelOne, DeathFailsTheLevelAfterThreeSecondsAndTheLeaveButtonsWor
         const char* button;
         const char* scene;
         int next;
+        const char* panel; ///< the menu panel shown on arrival, or nullptr
     };
-    const Case cases[] = {{"Retry", "StoryOne_Levels", 3}, {"Levels", "Menus", 3}, {"Menu", "Menus", 0}};
+    // The menus consume the request to open on the level selection as soon as they open.
+    const Case cases[] = {{"Retry", "StoryOne_Levels", 3, nullptr},
+                          {"Levels", "Menus", 0, "MenuCanvas/LevelSelection"},
+                          {"Menu", "Menus", 0, "MenuCanvas/MainMenu"}};
     bool isFirst = true;
     for (const Case& c : cases)
     {
@@ -253,6 +258,12 @@ TEST_F(PlayingLevelOne, DeathFailsTheLevelAfterThreeSecondsAndTheLeaveButtonsWor
         EXPECT_EQ(SceneName(), c.scene);
         EXPECT_EQ(PPM::GetNext(), c.next);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "leaving restores the time scale";
+        if (c.panel != nullptr)
+        {
+            engine->Step();
+            EXPECT_TRUE(Shown(c.panel));
+            EXPECT_EQ(Shown("MenuCanvas/MainMenu"), std::string(c.panel) == "MenuCanvas/MainMenu");
+        }
         if (std::string(c.scene) == "StoryOne_Levels")
         {
             engine->Step();

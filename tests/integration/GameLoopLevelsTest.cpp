@@ -2,7 +2,7 @@
 // of game time while the player walks and fights, writes no warning or error line, and is left again
 // through the pause screen.
 
-#include "GameLoopKit.h"
+#include "support/SceneTestKit.h"
 
 #include "game/profile/GameData.h"
 
@@ -90,7 +90,10 @@ TEST_P(GameLoopEveryLevel, OpensFromTheMenusPlaysCleanlyAndLeavesThroughThePause
     StepUntil([this] { return SceneName() == "Menus" && !engine->HasPendingSceneLoad(); }, 10.0f);
     engine->Step();
     EXPECT_EQ(SceneName(), "Menus");
-    EXPECT_EQ(PPM::GetNext(), 3);
+    // The menus opened on the level selection and consumed the request.
+    EXPECT_EQ(PPM::GetNext(), 0);
+    EXPECT_TRUE(Shown("MenuCanvas/LevelSelection"));
+    EXPECT_FALSE(Shown("MenuCanvas/MainMenu"));
     EXPECT_EQ(problems.lines, std::vector<std::string>{});
 }
 

@@ -2,7 +2,7 @@
 // objective, gameplay, pause, failure and completion screens (touch controls and health bars included)
 // lies wholly on screen, so nothing a player must read or press is cut off.
 
-#include "GameLoopKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

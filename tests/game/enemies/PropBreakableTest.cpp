@@ -35,7 +35,7 @@ class BreakableObject : public PropArena
 {
 };
 
-TEST_F(BreakableObject, EveryHitShattersAndDropsAtItsChance)
+TEST_F(BreakableObject, ASturdyPropShattersAndDropsOnceButSoundsOnEveryHit)
 {
     struct Case
     {
@@ -43,7 +43,7 @@ TEST_F(BreakableObject, EveryHitShattersAndDropsAtItsChance)
         int expectedDrops;
     };
     constexpr int kHits = 12;
-    for (const Case c : {Case{100.0f, kHits}, Case{0.0f, 0}})
+    for (const Case c : {Case{100.0f, 1}, Case{0.0f, 0}})
     {
         SCOPED_TRACE("spawnChance " + std::to_string(c.spawnChance));
         TearDown();
@@ -51,17 +51,31 @@ TEST_F(BreakableObject, EveryHitShattersAndDropsAtItsChance)
         engine::GameObject* prop = engine->CreateGameObject("Post");
         prop->AddComponent<engine::BoxCollider>();
         auto* breakable = prop->AddComponent<game::BreakableObject>();
+        breakable->hitSFX = "BreakObject";
         breakable->destroyedGO = engine::Prefab{"CrateBroken", {}};
         breakable->spawnItem = engine::Prefab{"HealthItem", {}};
         breakable->spawnChance = c.spawnChance;
-        engine->Step();
+        engine->StepSeconds(0.1f);
+        int sounds = 0;
+        int shatters = 0;
+        int drops = 0;
         for (int i = 0; i < kHits; ++i)
         {
+            // What a hit leaves behind is counted as it appears; debris and drops do not stay for ever.
+            const int emitters = CountNamed("BreakObject");
+            const int pieces = CountNamed("CrateBroken");
+            const int items = CountOf<game::HealthPickup>();
             breakable->Hit(Blow(2.0f));
+            sounds += CountNamed("BreakObject") - emitters;
+            shatters += CountNamed("CrateBroken") - pieces;
+            drops += CountOf<game::HealthPickup>() - items;
+            // Blows a fighter's pace apart, so the sound's own repeat limit lets every one be heard.
+            engine->StepSeconds(0.1f);
         }
-        engine->Step();
-        EXPECT_EQ(CountOf<game::HealthPickup>(), c.expectedDrops);
-        EXPECT_EQ(CountNamed("CrateBroken"), kHits) << "a prop that stays shatters again on every hit";
+        EXPECT_EQ(drops, c.expectedDrops) << "a prop that stays is no endless item source";
+        EXPECT_EQ(shatters, 1) << "a prop that stays shatters once";
+        EXPECT_EQ(sounds, kHits) << "every hit is heard";
+        EXPECT_TRUE(prop->activeInHierarchy());
         EXPECT_EQ(prop->layer(), engine::LayerMask::NameToLayer("DestroyableObject")) << "attacks search that layer";
     }
 }

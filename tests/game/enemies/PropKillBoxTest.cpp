@@ -4,12 +4,32 @@
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/enemies/KillBox.h"
+#include "game/fighters/HealthSystem.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <algorithm>
 
 #include <vector>
 
 namespace proptest
 {
+namespace
+{
+int deathsSeen = 0;
+
+/// Counts the "Death" messages its object receives, as the fighters' own components hear them.
+class DeathWitness : public engine::Behaviour
+{
+    INK_COMPONENT(DeathWitness)
+public:
+    void Death() { ++deathsSeen; }
+    static void Reflect(engine::TypeBuilder<DeathWitness>& t) { t.Operation("Death", &DeathWitness::Death); }
+};
+INK_REGISTER_COMPONENT(DeathWitness)
+} // namespace
 
 class KillBox : public PropArena
 {
@@ -89,6 +109,51 @@ TEST_F(KillBox, TheRestartWaitsForTheFadeOfTheScreenSet)
     EXPECT_FALSE(Reloaded()) << "the view fades to black first";
     engine->StepSeconds(0.5f);
     EXPECT_TRUE(Reloaded()) << "then the scene reloads";
+}
+
+TEST_F(KillBox, AFighterThatFallsInDiesBeforeItIsRemoved)
+{
+    struct Case
+    {
+        const char* name;
+        bool restartOnPlayer;
+        bool isInvulnerable;
+    };
+    const std::vector<Case> cases = {
+        {"both flags clear", false, false},
+        {"the restart flag set", true, false},
+        {"a guard that makes it invulnerable", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        deathsSeen = 0;
+        OpenScene(c.restartOnPlayer, false);
+        engine::Ref<engine::GameObject> faller = Drop("Player");
+        auto* health = faller->AddComponent<game::HealthSystem>();
+        health->invulnerable = c.isInvulnerable;
+        faller->AddComponent<DeathWitness>();
+        engine->StepSeconds(0.3f);
+        EXPECT_FALSE(faller) << "the fighter is removed";
+        EXPECT_EQ(deathsSeen, 1) << "and dies on the way, so the level fails as a death fails it";
+    }
+}
+
+TEST_F(KillBox, AnEnemyThatFallsInLeavesItsWaveAndCountsForSurvival)
+{
+    OpenScene(false, false);
+    game::PlayerPrefsManager::SetGameMode(1);
+    engine::Ref<engine::GameObject> enemy = Spawn("EnemyPuncher", 40.0f, -2.5f);
+    ASSERT_TRUE(enemy);
+    enemy->GetComponent<game::EnemyAI>()->sightDistance = 0.0f;
+    const int cashBefore = game::PlayerPrefsManager::GetCash();
+    engine->StepSeconds(0.3f);
+    EXPECT_FALSE(enemy);
+    EXPECT_GT(game::PlayerPrefsManager::GetCash(), cashBefore) << "a fall pays survival as a death does";
+    const auto& list = game::EnemyManager::enemyList;
+    EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](const auto& e) { return e && e->name == "EnemyPuncher"; }));
 }
 
 } // namespace proptest

@@ -4,6 +4,11 @@
 
 #include "game/enemies/ObjectPool.h"
 
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <vector>
+
 namespace proptest
 {
 
@@ -78,6 +83,45 @@ TEST_F(ObjectPool, TakesACopyBackAfterADelay)
     engine->StepSeconds(0.2f);
     EXPECT_FALSE(crate->activeSelf());
     EXPECT_EQ(crate->transform().parent(), &Container()->transform());
+}
+
+TEST_F(ObjectPool, AFreshCopyIsPlacedAsAPooledOneIs)
+{
+    const engine::Vector3 where{4.0f, 1.0f, -2.0f};
+    const engine::Quaternion turned = engine::Quat::LookRotation({1.0f, 0.0f, 0.0f});
+    engine::GameObject* pose = engine->CreateGameObject("Pose");
+    pose->transform().SetPosition(where);
+    pose->transform().SetRotation(turned);
+    struct Case
+    {
+        const char* how;
+        std::function<engine::GameObject*()> lend;
+        bool isTurned;
+    };
+    const std::vector<Case> cases = {
+        {"at a position", [&] { return pool->GetObjectForType("Crate", false, where); }, false},
+        {"at a position and rotation", [&] { return pool->GetObjectForType("Crate", false, where, turned); }, true},
+        {"at a transform's pose", [&] { return pool->GetObjectForType("Crate", false, pose->transform()); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        // The one waiting copy first, then a fresh one: both must stand where they were asked to.
+        for (const char* which : {"pooled", "fresh"})
+        {
+            SCOPED_TRACE(which);
+            engine::GameObject* copy = c.lend();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_NEAR(glm::distance(copy->transform().position(), where), 0.0f, 1e-4f);
+            EXPECT_NEAR(copy->transform().forward().x, c.isTurned ? 1.0f : 0.0f, 1e-4f);
+            engine::Destroy(copy);
+        }
+        engine->Step();
+        pool->PoolObject(engine->CreateGameObject("Crate"));
+        engine::GameObject* waiting = Container()->transform().Children().back()->gameObject();
+        waiting->transform().SetPosition({});
+        waiting->transform().SetRotation(engine::Quat::identity);
+    }
 }
 
 } // namespace proptest

@@ -156,6 +156,36 @@ TEST_F(PlayerMovement, JumpTakesOffAtTheNextPhysicsStepAndLandsIntoARecovery)
     EXPECT_GT(Position().x, landedX + 0.3f);
 }
 
+TEST_F(PlayerMovement, AJumpOrderedInTheGuardTakesOffWhenTheGuardIsLetGo)
+{
+    // At 60 frames a second and 50 physics steps one frame in six has no step; the guard is let go at
+    // each of the six phases so one of them falls in the frame without a step.
+    for (int phase = 0; phase < 6; ++phase)
+    {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        TearDown();
+        SetUp();
+        Spawn();
+        Press("Defend");
+        StepFor(0.2);
+        ASSERT_EQ(State(), UNITSTATE::DEFEND);
+        Stick(-1, 0);
+        Press("Jump");
+        engine->StepFrames(1 + phase);
+        Release("Defend");
+        bool hasJumped = false;
+        float peak = Position().y;
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            engine->Step();
+            hasJumped = hasJumped || State() == UNITSTATE::JUMPING;
+            peak = std::max(peak, Position().y);
+        }
+        EXPECT_TRUE(hasJumped);
+        EXPECT_GT(peak, 1.0f) << "the fighter must leave the ground, not only enter its jumping state";
+    }
+}
+
 TEST_F(PlayerMovement, AirControlAcceleratesUpToItsCapUnlessAWallIsAhead)
 {
     struct Case

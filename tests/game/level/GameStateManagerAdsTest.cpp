@@ -1,7 +1,7 @@
 // The level controller and the ad facade: banners and interstitials at play, pause and departure, the
 // double-reward and skip-level videos on both result roads, and what happens when no facade exists.
 
-#include "tests/game/level/GameStateManagerTestScene.h"
+#include "support/SceneTestKit.h"
 
 #include "game/ads/AdsManager.h"
 

@@ -1,10 +1,10 @@
 // How a level ends: completion, failure, time-out and the survival completion, what each writes to the
 // profile, the rate prompt, the analytics events, and the buttons that leave the level.
 
-#include "tests/game/level/GameStateManagerTestScene.h"
+#include "support/SceneTestKit.h"
 
 #include "game/ads/AnalyticsScript.h"
-#include "tests/game/profile/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +393,35 @@ TEST_F(GameStateManagerOutcomeTest, UnlockAndCashAreStoredWhenTheResultScreenSho
     ASSERT_TRUE(reader.Open(path, &error)) << error;
     EXPECT_EQ(reader.GetInt("Cash"), 30 + 250);
     EXPECT_EQ(reader.GetInt("LevelsOfStory_One"), 5);
+}
+
+TEST_F(GameStateManagerOutcomeTest, ACompletionLandsWholeOrNotAtAll)
+{
+    // The process dies after this many commits of the completion's writes.
+    for (const int commitsAllowed : {0, 1})
+    {
+        SCOPED_TRACE(commitsAllowed);
+        TearDown();
+        SetUp();
+        testing_support::TempFolder folder;
+        const std::string path = folder.Path("profile.db");
+        engine::PrefsStore onDisk;
+        std::string error;
+        ASSERT_TRUE(onDisk.Open(path, &error)) << error;
+        engine::PlayerPrefs::Use(&onDisk);
+        StartPlaying({.map = 1, .currentLevel = 4, .unlockedOne = 4, .cash = 30});
+        ASSERT_TRUE(onDisk.SimulateWriteFault(engine::PrefsWriteFault::CommitRefused, commitsAllowed));
+        Controller()->LevelCompleted(2.0f);
+        engine->StepSeconds(2.5f);
+        ASSERT_TRUE(Shown(kCompleteScreen));
+        engine::PrefsStore reader;
+        ASSERT_TRUE(reader.Open(path, &error)) << error;
+        const bool isUnlocked = reader.GetInt("LevelsOfStory_One") == 5;
+        const bool isPaid = reader.GetInt("Cash") == 30 + 250;
+        EXPECT_EQ(isUnlocked, isPaid) << "unlock " << isUnlocked << ", pay " << isPaid;
+        EXPECT_EQ(isPaid, commitsAllowed > 0);
+        engine::PlayerPrefs::Use(nullptr);
+    }
 }
 
 TEST_F(GameStateManagerOutcomeTest, LevelEventsGoToTheAnalyticsForwarder)

@@ -1,7 +1,7 @@
 // The level controller from the scene opening to play: objective, cut-scene, spawning, Play, the timer,
 // pause and resume, the pause screen's switches and the scene-load routine.
 
-#include "tests/game/level/GameStateManagerTestScene.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Slider.h"

@@ -1,7 +1,7 @@
 // The cut-scene path mover: a smooth path through its points at a steady speed, the three end
 // behaviours, and the message each run past the end sends to the object waiting for it.
 
-#include "LevelConstructionTestKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/anim/SplinePathMover.h"
 #include "engine/core/Math.h"

@@ -1,6 +1,6 @@
 // Environment patches: hiding them all and showing one by index, as the scene's bindings do.
 
-#include "LevelConstructionTestKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/core/Log.h"
 

@@ -2,7 +2,7 @@
 // shown, which environment is copied into the scene and where, the fallback to level 1 for a number
 // outside the story, and the level-start event.
 
-#include "LevelConstructionTestKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

@@ -2,7 +2,7 @@
 // controller when the loader shows the group, the survival spawner brought up by Play, and the
 // cut-scene rig put away when play begins.
 
-#include "LevelConstructionTestKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/core/Math.h"
 #include "game/level/GameStateManager.h"

@@ -1,7 +1,7 @@
 // The level-details panel of the level selection: what it shows for the level whose button was pressed,
 // read from the chosen story's tables, and its typing objective.
 
-#include "LevelConstructionTestKit.h"
+#include "support/SceneTestKit.h"
 
 #include "game/level/LevelObjective.h"
 #include "game/profile/GameData.h"

@@ -2,7 +2,7 @@
 // environment per level, a cut-scene that must be watched offers Play when its path ends, the title card
 // leads to the menus, and the stand-in menu starts the level it lists.
 
-#include "LevelConstructionTestKit.h"
+#include "support/SceneTestKit.h"
 
 #include "engine/anim/SplinePathMover.h"
 #include "engine/core/Log.h"
@@ -148,66 +148,47 @@ TEST_F(LevelScenesTest, CutSceneThatMustBeWatchedOffersPlayWhenItsPathEnds)
     }
 }
 
-TEST_F(LevelScenesTest, TitleCardLeadsToTheMenus)
+TEST_F(LevelScenesTest, StartUpLeadsToTheMenusOnceConsentIsKnown)
 {
+    PPM::SetFirstRun(PPM::FlagSet);
+    PPM::SetIsGDPRSet(PPM::FlagSet);
     LoadScene(engine->assets().BuildScenes().front());
-    engine->StepSeconds(3.0f);
+    // The loading panel waits three seconds, then the load takes a few frames.
+    engine->StepSeconds(3.5f);
     EXPECT_EQ(engine->ActiveScene().name(), "Menus");
 }
 
-struct MinimalLevelListTest : LevelConstructionTest
+struct MenuLevelChoiceTest : LevelConstructionTest
 {
-    void OpenMenus(int unlockedOne, int unlockedTwo)
+    void OpenLevelSelection(int unlockedOne, int unlockedTwo)
     {
         PPM::SetLevelsOfStory_One(unlockedOne);
         PPM::SetLevelsOfStory_Two(unlockedTwo);
+        PPM::SetIsPlayerNameSet(PPM::FlagSet); // as the first run leaves it: no name dialog in the way
         RestartEngine();
         LoadScene("Menus");
         engine->Step();
+        Click("MenuCanvas/MainMenu/PlayButton");
+        engine->Step();
     }
-    [[nodiscard]] int ButtonsIn(const char* list) const
+    void WaitForScene(const std::string& name)
     {
-        int shown = 0;
-        for (;;)
+        for (int i = 0; i < 200 && engine->ActiveScene().name() != name; ++i)
         {
-            std::string path = "MenuCanvas/";
-            path += list;
-            path += "/List/Level ";
-            path += std::to_string(shown + 1);
-            if (!Shown(path))
-            {
-                return shown;
-            }
-            ++shown;
+            engine->Step();
         }
+        engine->Step();
     }
 };
 
-TEST_F(MinimalLevelListTest, ListsTheUnlockedLevelsOfBothStories)
-{
-    struct Case
-    {
-        int unlockedOne;
-        int unlockedTwo;
-        int listedOne;
-        int listedTwo;
-    };
-    // The first level is open from the first run on; a count past the story lists every level.
-    for (const Case c : {Case{3, 1, 3, 1}, Case{0, 0, 1, 1}, Case{25, 10, 10, 10}})
-    {
-        SCOPED_TRACE(::testing::Message() << c.unlockedOne << " and " << c.unlockedTwo << " unlocked");
-        OpenMenus(c.unlockedOne, c.unlockedTwo);
-        EXPECT_EQ(ButtonsIn("StoryOne"), c.listedOne);
-        EXPECT_EQ(ButtonsIn("StoryTwo"), c.listedTwo);
-    }
-}
-
-TEST_F(MinimalLevelListTest, StartsAStoryLevelAsTheLevelSelectionWould)
+TEST_F(MenuLevelChoiceTest, StartsAStoryLevelFromItsButton)
 {
     PPM::SetGameMode(1);
-    OpenMenus(4, 4);
-    Click("MenuCanvas/StoryTwo/List/Level 3");
-    engine->Step();
+    OpenLevelSelection(4, 4);
+    Click("MenuCanvas/LevelSelection/ModeSelection/StoryButton");
+    Click("MenuCanvas/LevelSelection/StoryOne/OtherStoryButton");
+    Click("MenuCanvas/LevelSelection/StoryTwo/Levels/Level 3");
+    WaitForScene("StoryTwo_Levels");
     EXPECT_EQ(PPM::GetGameMode(), 0);
     EXPECT_EQ(PPM::GetMap(), 2);
     EXPECT_EQ(PPM::GetCurrentLevelOfStoryTwo(), 3);
@@ -215,14 +196,13 @@ TEST_F(MinimalLevelListTest, StartsAStoryLevelAsTheLevelSelectionWould)
     EXPECT_TRUE(Shown("LevelLoader/Level 03"));
 }
 
-TEST_F(MinimalLevelListTest, StartsSurvivalWithoutTouchingTheStoryChoice)
+TEST_F(MenuLevelChoiceTest, StartsSurvivalWithoutTouchingTheCurrentLevel)
 {
     ChooseStoryLevel(2, 2);
-    OpenMenus(1, 2);
-    Click("MenuCanvas/Survival");
-    engine->Step();
+    OpenLevelSelection(1, 2);
+    Click("MenuCanvas/LevelSelection/ModeSelection/SurvivalButton");
+    WaitForScene("StoryOne_Levels");
     EXPECT_EQ(PPM::GetGameMode(), 1);
-    EXPECT_EQ(PPM::GetMap(), 2);
     EXPECT_EQ(PPM::GetCurrentLevelOfStoryTwo(), 2);
     EXPECT_EQ(engine->ActiveScene().name(), "StoryOne_Levels");
     EXPECT_TRUE(Shown("LevelLoader/Survival"));

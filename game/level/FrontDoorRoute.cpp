@@ -1,0 +1,134 @@
+#include "game/level/FrontDoorRoute.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace game
+{
+namespace
+{
+using PPM = PlayerPrefsManager;
+
+constexpr const char* kConsent = "SplashCanvas/ConsentPanel/Card/RelevantButton";
+constexpr const char* kPlay = "MenuCanvas/MainMenu/PlayButton";
+constexpr const char* kStory = "MenuCanvas/LevelSelection/ModeSelection/StoryButton";
+constexpr const char* kStoryPage = "MenuCanvas/LevelSelection/StoryOne";
+constexpr const char* kDifficultyButton = "MenuCanvas/LevelSelection/StoryOne/DifficultyButton";
+constexpr const char* kDifficultyPage = "MenuCanvas/LevelSelection/GameDifficulty";
+constexpr const char* kToggles[] = {"MenuCanvas/LevelSelection/GameDifficulty/Toggles/EasyToggle",
+                                    "MenuCanvas/LevelSelection/GameDifficulty/Toggles/MediumToggle",
+                                    "MenuCanvas/LevelSelection/GameDifficulty/Toggles/HardToggle",
+                                    "MenuCanvas/LevelSelection/GameDifficulty/Toggles/ImpossibleToggle"};
+constexpr const char* kLevelButtons = "MenuCanvas/LevelSelection/StoryOne/Levels/Level ";
+
+constexpr float kSettleSeconds = 0.5f; ///< real seconds a screen gets to react to a tap (fades, waits)
+constexpr float kLostSeconds = 30.0f;  ///< real seconds with nothing to tap before the route gives up
+
+bool IsShown(std::string_view path)
+{
+    return engine::FindGameObject(path) != nullptr;
+}
+} // namespace
+
+FrontDoorRoute::FrontDoorRoute(int levelNumber, int difficultyLevel) : level(levelNumber), difficulty(difficultyLevel)
+{
+}
+
+bool FrontDoorRoute::IsOnRoute(engine::Engine& e)
+{
+    const std::string& scene = e.ActiveScene().name();
+    return scene == "Splash" || scene == "Menus";
+}
+
+std::string FrontDoorRoute::TakePictureRequest()
+{
+    return std::exchange(pendingPicture, std::string());
+}
+
+void FrontDoorRoute::PrepareMenus()
+{
+    // A player who reaches level N has beaten the ones before it; the profile of a fresh run only opens
+    // level 1, so the route opens the levels up to N before the level selection draws its locks.
+    hasPreparedMenus = true;
+    if (PPM::GetLevelsOfStory_One() < level)
+    {
+        PPM::SetLevelsOfStory_One(level);
+    }
+}
+
+bool FrontDoorRoute::TapIfShown(engine::Engine& e, std::string_view path, std::string_view picture)
+{
+    engine::GameObject* button = engine::FindGameObject(path);
+    const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
+    auto* ui = e.GetSystem<engine::UiSystem>();
+    if (rect == nullptr || ui == nullptr)
+    {
+        return false;
+    }
+    if (!picture.empty())
+    {
+        pendingPicture = picture;
+    }
+    const engine::UIRect box = rect->ScreenRect();
+    pointerAt = engine::Vector2(box.x + box.width * 0.5f, box.y + box.height * 0.5f);
+    ui->QueuePointer(engine::PointerInput{0, engine::PointerInput::Phase::Down, pointerAt});
+    isPressed = true;
+    waitUntil = engine::Time::realtimeSinceStartup() + kSettleSeconds;
+    stuckSince = -1.0f;
+    return true;
+}
+
+void FrontDoorRoute::BeforeFrame(engine::Engine& e)
+{
+    if (isPressed)
+    {
+        if (auto* ui = e.GetSystem<engine::UiSystem>())
+        {
+            ui->QueuePointer(engine::PointerInput{0, engine::PointerInput::Phase::Up, pointerAt});
+        }
+        isPressed = false;
+        return;
+    }
+    const float now = engine::Time::realtimeSinceStartup();
+    if (now < waitUntil)
+    {
+        return;
+    }
+    if (e.ActiveScene().name() == "Menus" && !hasPreparedMenus)
+    {
+        PrepareMenus();
+    }
+    const bool tapped =
+        TapIfShown(e, kConsent, "consent") || TapIfShown(e, kPlay, "menu") || TapIfShown(e, kStory, "modes") ||
+        (!hasChosenDifficulty && IsShown(kDifficultyPage) &&
+         TapIfShown(e, kToggles[std::clamp(difficulty, 0, 3)], "difficulty") && (hasChosenDifficulty = true)) ||
+        (!hasChosenDifficulty && TapIfShown(e, kDifficultyButton, "story")) ||
+        (hasChosenDifficulty && IsShown(kStoryPage) && !IsShown(kDifficultyPage) &&
+         TapIfShown(e, kLevelButtons + std::to_string(level)));
+    if (tapped || e.HasPendingSceneLoad())
+    {
+        return;
+    }
+    // Waiting is normal (the start-up's loading pause, the difficulty page's wait); forever is not.
+    if (stuckSince < 0.0f)
+    {
+        stuckSince = now;
+    }
+    else if (now - stuckSince > kLostSeconds && !isLost)
+    {
+        isLost = true;
+        engine::Log::Warning("autoplay",
+                             "the way through the menus is lost: no button to press in " + e.ActiveScene().name());
+    }
+}
+
+} // namespace game

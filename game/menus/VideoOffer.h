@@ -1,0 +1,33 @@
+#pragma once
+// How every menu screen offers a rewarded video for free coins: the networks are tried in one fixed order
+// (B, then C, then A) and the first that can play shows the video for the screen's purpose code.
+
+#include "game/ads/AdsManager.h"
+
+namespace game
+{
+
+class VideoOffer
+{
+public:
+    VideoOffer() = delete;
+
+    /// Coins a watched menu video pays.
+    static constexpr int kRewardCoins = 50;
+    static constexpr const char* kRewardMessage = "You received 50 coins";
+    static constexpr const char* kNoVideoMessage = "No video found! Try again later.";
+
+    // Purpose codes of the menu screens' videos.
+    static constexpr int kCharacterSelectionCoins = 4;
+    static constexpr int kMainMenuCoins = 5;
+    static constexpr int kLevelSelectionCoins = 6;
+
+    /// Shows a video for `purpose` on the first network that can play; network C plays through `showC`.
+    /// False when there is no facade or no network has a video: the screen then says so and pays nothing.
+    static bool Show(int purpose, void (AdsManager::*showC)());
+
+    /// The live facade's flag, lowered when it was raised: true means the screen grants its reward now.
+    static bool TakeFlag(bool AdsManager::*flag);
+};
+
+} // namespace game
