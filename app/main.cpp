@@ -1,7 +1,9 @@
 // The inkfist executable: parses the command line and hands over to the application loop.
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/ContentLocation.h"
 #include "game/level/AutoPlayer.h"
+#include "game/level/SoakPlayer.h"
 
 #include <cstdio>
 #include <memory>
@@ -19,8 +21,14 @@ int main(int argc, char** argv)
         std::fputs(engine::CommandLine::Usage().c_str(), stdout);
         return engine::App::kExitOk;
     }
-    engine::App app(*parsed.options, INK_CONTENT_DIR);
-    if (parsed.options->isAutoplay)
+    // An installed game finds its content beside its own folder; a build tree uses the sources' content/.
+    engine::App app(*parsed.options,
+                    engine::ContentLocation::Resolve(engine::ContentLocation::ExecutableFolder(), INK_CONTENT_DIR));
+    if (parsed.options->soakSeconds)
+    {
+        app.UseAutoplay(std::make_unique<game::SoakPlayer>(*parsed.options->soakSeconds));
+    }
+    else if (parsed.options->isAutoplay)
     {
         app.UseAutoplay(std::make_unique<game::AutoPlayer>());
     }

@@ -164,7 +164,7 @@ struct OurScene
     int step = 0;
     long long checksum = 0;
 
-    explicit OurScene(int count)
+    OurScene(int count, int threads) : world(engine::LayerMatrix::FromLayers(), threads)
     {
         for (const Block& block : StaticBlocks())
         {
@@ -278,7 +278,7 @@ struct BulletScene
     int step = 0;
     long long checksum = 0;
 
-    explicit BulletScene(int count)
+    BulletScene(int count, int /*threads: Bullet's own serial world*/)
     {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world.setForceUpdateAllAabbs(false);
@@ -399,10 +399,11 @@ struct BulletScene
 template <typename Scene> void RunCrowd(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
     const long long before = MarkHeap();
     long long pairs = 0;
     {
-        Scene scene(count);
+        Scene scene(count, threads);
         for (int i = 0; i < kWarmUpSteps; ++i)
         {
             scene.Tick();
@@ -428,8 +429,12 @@ void BM_CrowdStep_Bullet(benchmark::State& state)
     RunCrowd<BulletScene>(state);
 }
 
-BENCHMARK(BM_CrowdStep_Ours)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdStep_Bullet)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Arguments: fighters, physics threads (the plain Bullet case is always Bullet's serial world).
+BENCHMARK(BM_CrowdStep_Ours)
+    ->ArgsProduct({{20, 200, 1000}, {1, 4}})
+    ->ArgNames({"fighters", "threads"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep_Bullet)->ArgsProduct({{20, 200, 1000}, {1}})->ArgNames({"fighters", "threads"})->Unit(benchmark::kMicrosecond);
 } // namespace
 
 // ---- the same brawl through the components ----

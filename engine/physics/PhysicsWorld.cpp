@@ -3,14 +3,27 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <cstdlib>
 #include <string>
 
 namespace engine
 {
 namespace
 {
+// Islands smaller than this many bodies are solved together as one batch: a crowd falls apart into many
+// small islands, and handing each to a worker costs more than solving it.
+constexpr int kIslandBatchBodies = 16;
+// Measured on the crowd benchmark: six solver rounds hold fighters and stacked props as steadily as
+// Bullet's ten for a fraction of the solve time, and stretching each moving body's broadphase bounds by half
+// its size along its motion saves re-inserting it into the tree on most steps.
+constexpr int kSolverIterations = 6;
+constexpr float kBroadphasePrediction = 0.5f;
 constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f}; // m/s^2
 // A flat box (one half extent 0) is allowed; it gets this half thickness in metres so the narrow phase
 // still has a volume to work with.
@@ -119,18 +132,94 @@ std::string BodyProblem(const BodyDef& def)
 
 } // namespace
 
-PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix)
+std::atomic<int> PhysicsWorld::defaultThreadCount{0};
+
+// The world being stepped on this thread, for the island callback, which Bullet gives no context.
+static thread_local PhysicsWorld::Impl* steppingWorld = nullptr;
+
+PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
     : matrix(layerMatrix), configuration(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get()))
+      broadphase(std::make_unique<btDbvtBroadphase>())
 {
+    if (threadCount <= 1)
+    {
+        dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                          configuration.get());
+    }
+    else
+    {
+        // Bullet's profiler keeps a tree per thread and numbers threads without a lock on their first
+        // entry; nothing here reads it, so it is switched off before any worker can enter it.
+        static std::once_flag profilerOff;
+        std::call_once(profilerOff,
+                       []
+                       {
+                           btSetCustomEnterProfileZoneFunc([](const char*) {});
+                           btSetCustomLeaveProfileZoneFunc([] {});
+                       });
+        workers = std::make_unique<PhysicsWorkers>(threadCount);
+        dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get(), *workers);
+        for (int i = 0; i < threadCount; ++i)
+        {
+            islandSolvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
+        }
+        // The island world wants its solver pool type; the islands themselves go to the solvers above.
+        auto pool = std::make_unique<btConstraintSolverPoolMt>(1);
+        auto mt = std::make_unique<btDiscreteDynamicsWorldMt>(dispatcher.get(), broadphase.get(), pool.get(), nullptr,
+                                                              configuration.get());
+        auto* islands = static_cast<btSimulationIslandManagerMt*>(mt->getSimulationIslandManager());
+        islands->setIslandDispatchFunction(&Impl::SolveIslands);
+        islands->setMinimumSolverBatchSize(kIslandBatchBodies);
+        solver = std::move(pool);
+        world = std::move(mt);
+    }
     world->setGravity(ToBt(kDefaultGravity));
+    world->getSolverInfo().m_numIterations = kSolverIterations;
+    broadphase->m_prediction = kBroadphasePrediction;
     world->getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static bodies only move by teleport, which updates their bounds itself; refreshing every static
     // body's bounds each step would cost time for nothing.
     world->setForceUpdateAllAabbs(false);
+}
+
+void PhysicsWorld::Impl::SolveIslands(btAlignedObjectArray<btSimulationIslandManagerMt::Island*>* islandsPtr,
+                                      const btSimulationIslandManagerMt::SolverParams& params)
+{
+    Impl& impl = *steppingWorld;
+    btAlignedObjectArray<btSimulationIslandManagerMt::Island*>& islands = *islandsPtr;
+    // The solver marks each kinematic body it uses (Debian's Bullet has no thread-safe way), and a kinematic
+    // body can touch several islands: those islands are solved one after another on this thread.
+    std::vector<btSimulationIslandManagerMt::Island*>& shared = impl.sharedIslands;
+    std::vector<btSimulationIslandManagerMt::Island*>& apart = impl.apartIslands;
+    shared.clear();
+    apart.clear();
+    for (int i = 0; i < islands.size(); ++i)
+    {
+        btSimulationIslandManagerMt::Island* island = islands[i];
+        bool touchesKinematic = island->constraintArray.size() > 0;
+        for (int m = 0; m < island->manifoldArray.size() && !touchesKinematic; ++m)
+        {
+            const btPersistentManifold* manifold = island->manifoldArray[m];
+            touchesKinematic = manifold->getBody0()->isKinematicObject() || manifold->getBody1()->isKinematicObject();
+        }
+        (touchesKinematic ? shared : apart).push_back(island);
+    }
+    // Bullet hands the islands over largest first, which is the order that balances best.
+    impl.workers->ParallelFor(static_cast<int>(apart.size()), 1,
+                              [&](int begin, int end, int worker)
+                              {
+                                  for (int i = begin; i < end; ++i)
+                                  {
+                                      btSimulationIslandManagerMt::solveIsland(impl.islandSolvers[worker].get(),
+                                                                               *apart[i], params);
+                                  }
+                              });
+    for (btSimulationIslandManagerMt::Island* island : shared)
+    {
+        btSimulationIslandManagerMt::solveIsland(impl.islandSolvers[0].get(), *island, params);
+    }
 }
 
 PhysicsWorld::Impl::~Impl()
@@ -278,7 +367,42 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody& body, const btTransform& frame)
     }
 }
 
-PhysicsWorld::PhysicsWorld(const LayerMatrix& matrix) : impl(std::make_unique<Impl>(matrix)) {}
+PhysicsWorld::PhysicsWorld(const LayerMatrix& matrix) : PhysicsWorld(matrix, DefaultThreadCount()) {}
+
+PhysicsWorld::PhysicsWorld(const LayerMatrix& matrix, int threadCount)
+    : impl(std::make_unique<Impl>(matrix, std::clamp(threadCount, 1, kMaxThreads)))
+{
+}
+
+int PhysicsWorld::ThreadCount() const
+{
+    return impl->workers ? impl->workers->ThreadCount() : 1;
+}
+
+int PhysicsWorld::DefaultThreadCount()
+{
+    const int set = defaultThreadCount.load();
+    if (set > 0)
+    {
+        return set;
+    }
+    if (const char* forced = std::getenv("INKFIST_PHYSICS_THREADS"))
+    {
+        const int count = std::atoi(forced);
+        if (count >= 1 && count <= kMaxThreads)
+        {
+            return count;
+        }
+        Log::Error("physics", std::string("INKFIST_PHYSICS_THREADS must be 1..") + std::to_string(kMaxThreads) +
+                                  " (got \"" + forced + "\"); using the machine's default");
+    }
+    return PhysicsWorkers::DefaultThreadCount();
+}
+
+void PhysicsWorld::SetDefaultThreadCount(int threadCount)
+{
+    defaultThreadCount.store(threadCount > 0 ? std::min(threadCount, kMaxThreads) : 0);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -329,7 +453,10 @@ void PhysicsWorld::Simulate(float dt)
         return;
     }
     // No substeps: the frame loop already runs fixed steps, and this advances exactly one of them.
+    Impl* const outer = steppingWorld;
+    steppingWorld = impl.get();
     impl->world->stepSimulation(dt, 0, dt);
+    steppingWorld = outer;
 }
 
 void PhysicsWorld::FindContacts()

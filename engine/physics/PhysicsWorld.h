@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -83,7 +84,20 @@ struct ContactEvent
 class PhysicsWorld
 {
 public:
+    /// The most threads a world steps on.
+    static constexpr int kMaxThreads = 8;
+
+    /// A world stepping on DefaultThreadCount() threads.
     explicit PhysicsWorld(const LayerMatrix& matrix = LayerMatrix::FromLayers());
+    /// One thread is Bullet's serial world; more spread the contact tests and the islands over that many
+    /// threads (the caller's included). Results depend on the thread count and the inputs only.
+    PhysicsWorld(const LayerMatrix& matrix, int threadCount);
+    [[nodiscard]] int ThreadCount() const;
+    /// The thread count of new worlds: SetDefaultThreadCount's, else INKFIST_PHYSICS_THREADS, else the
+    /// machine's cores minus one, at most 4.
+    [[nodiscard]] static int DefaultThreadCount();
+    /// 0 goes back to the environment's or the machine's count.
+    static void SetDefaultThreadCount(int threadCount);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -182,8 +196,10 @@ public:
     /// Every pair touching after the last Step, sorted by (a, b).
     [[nodiscard]] const std::vector<ContactEvent>& Touching() const;
 
-private:
     struct Impl;
+
+private:
+    static std::atomic<int> defaultThreadCount;
     std::unique_ptr<Impl> impl;
 };
 

@@ -2,9 +2,12 @@
 // Private to engine/physics: the Bullet objects behind PhysicsWorld. Included only by the physics sources,
 // so no Bullet type ever reaches a public header.
 
+#include "engine/physics/PhysicsDispatcher.h"
+#include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Dynamics/btSimulationIslandManagerMt.h>
 
 #include <memory>
 #include <unordered_map>
@@ -53,10 +56,14 @@ struct PhysicsPairFilter : btOverlapFilterCallback
 struct PhysicsWorld::Impl
 {
     LayerMatrix matrix;
+    /// With one thread: Bullet's serial world as it comes. With more: its island-splitting world, the narrow
+    /// phase and the islands spread over the workers (declared first, so it outlives what uses it).
+    std::unique_ptr<PhysicsWorkers> workers;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btConstraintSolver> solver;
+    std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> islandSolvers; ///< one per worker
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PhysicsPairFilter pairFilter;
 
@@ -69,8 +76,13 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> exits;
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
+    std::vector<btSimulationIslandManagerMt::Island*> sharedIslands;
+    std::vector<btSimulationIslandManagerMt::Island*> apartIslands;
 
-    explicit Impl(const LayerMatrix& layerMatrix);
+    Impl(const LayerMatrix& layerMatrix, int threadCount);
+    /// Solves the islands of one step over the workers (Bullet's island manager calls it).
+    static void SolveIslands(btAlignedObjectArray<btSimulationIslandManagerMt::Island*>* islands,
+                             const btSimulationIslandManagerMt::SolverParams& params);
     ~Impl();
 
     [[nodiscard]] PhysicsBody* Find(BodyId id) const;

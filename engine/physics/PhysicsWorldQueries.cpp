@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/ShapeDistance.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <glm/gtx/quaternion.hpp>
@@ -101,6 +102,12 @@ bool PhysicsWorld::Impl::ShapesTouch(btCollisionObject& a, btCollisionObject& b)
 {
     const btCollisionShape* shapeA = a.getCollisionShape();
     const btCollisionShape* shapeB = b.getCollisionShape();
+    // Spheres and capsules against each other or a box have an exact closed form, far cheaper than GJK.
+    if (const std::optional<float> gap = ShapeDistance::Gap(*shapeA, a.getWorldTransform(), *shapeB,
+                                                            b.getWorldTransform()))
+    {
+        return *gap <= 0.0f;
+    }
     if (shapeA->isConvex() && shapeB->isConvex())
     {
         // Whether two convex shapes meet needs only GJK: the full contact test would also run EPA to find

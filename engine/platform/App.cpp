@@ -1,10 +1,16 @@
 #include "engine/platform/App.h"
 
+#include "engine/ads/AdsConfig.h"
+#include "engine/ads/LocalAdService.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/analytics/EventLog.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AutoplayDriver.h"
 #include "engine/platform/EventPump.h"
@@ -17,6 +23,7 @@
 #include "engine/render/GlWindow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/ui/UiSystem.h"
@@ -107,6 +114,7 @@ App::~App()
     // scripted player, whose scratch profile may be the one in use, after it).
     engine.reset();
     PlayerPrefs::Use(nullptr);
+    Analytics::Use(nullptr);
 }
 
 void App::UseAutoplay(std::unique_ptr<AutoplayDriver> driver)
@@ -131,6 +139,10 @@ int App::Run()
 {
     try
     {
+        if (options.wantsAnalyticsReport)
+        {
+            return PrintAnalyticsReport();
+        }
         const int status = Start();
         if (status != kExitOk)
         {
@@ -153,6 +165,17 @@ int App::Start()
     {
         PrintError("no game content in " + contentDir + " (build.json is missing); pass --content DIR");
         return kExitRefused;
+    }
+    if (options.physicsThreads)
+    {
+        PhysicsWorld::SetDefaultThreadCount(*options.physicsThreads);
+    }
+    // A file cut short (a broken copy, a full disk) is named once here rather than failing mid-level.
+    std::string damage;
+    if (!ContentCheck::Run(contentDir, &damage, {{".png", &SpriteCache::CheckFile}}))
+    {
+        PrintError("the game content is damaged: " + damage + "; reinstall the game or pass --content DIR");
+        return kExitFailure;
     }
     engine = std::make_unique<Engine>(EngineOptions{.contentRoot = contentDir, .seed = options.seed});
 
@@ -186,10 +209,19 @@ int App::Start()
     std::string error;
     if (!profile->Open(profilePath, &error))
     {
-        PrintError("cannot open the player profile " + profilePath + ": " + error);
-        return kExitFailure;
+        // A folder without write permission or a full disk must not keep anyone from playing.
+        std::string memoryError;
+        if (!profile->Open(PrefsStore::MemoryPath, &memoryError))
+        {
+            PrintError("cannot open the player profile " + profilePath + ": " + error);
+            return kExitFailure;
+        }
+        PrintError("cannot open the player profile " + profilePath + ": " + error + "; playing on without saving");
     }
     PlayerPrefs::Use(profile.get());
+    // The event log lives beside the profile actually in use: in memory too when the file could not be opened,
+    // so the player hears about the unsaved profile once, not again for the log.
+    StartServices(profile->Path());
 
     if (options.quality)
     {
@@ -202,6 +234,55 @@ int App::Start()
     return kExitOk;
 }
 
+int App::PrintAnalyticsReport()
+{
+    const std::string profilePath = options.profilePath.empty() ? PlayerPrefs::DefaultPath() : options.profilePath;
+    const std::string path = EventLog::PathBeside(profilePath);
+    std::error_code ec;
+    if (profilePath.empty() || !std::filesystem::is_regular_file(path, ec))
+    {
+        std::printf("no event log at %s: no events recorded yet\n", path.c_str());
+        return kExitOk;
+    }
+    EventLog log;
+    std::string error;
+    if (!log.Open(path, &error))
+    {
+        PrintError("cannot open the event log " + path + ": " + error);
+        return kExitFailure;
+    }
+    std::printf("events in %s\n%s", path.c_str(), EventLog::FormatReport(log.Summary()).c_str());
+    return kExitOk;
+}
+
+void App::StartServices(const std::string& profilePath)
+{
+    eventLog = std::make_unique<EventLog>();
+    const std::string logPath = EventLog::PathBeside(profilePath);
+    std::string error;
+    if (eventLog->Open(logPath, &error))
+    {
+        Analytics::Use(eventLog.get());
+    }
+    else
+    {
+        Log::Error("analytics", "no event log (" + logPath + ": " + error + "); events are not recorded");
+    }
+
+    std::optional<AdsConfig> config = AdsConfig::Load(contentDir + "/ads.json", &error);
+    if (!config)
+    {
+        Log::Error("ads", "no ads this run: " + error);
+        return;
+    }
+    if (!options.adsFill.empty())
+    {
+        config->fill = AdsConfig::ParseFill(options.adsFill).value_or(AdFill::Content);
+    }
+    ads = std::make_unique<LocalAdService>(std::move(*config));
+    ads->Use();
+}
+
 bool App::LoadFirstScene()
 {
     std::error_code ec;
@@ -212,13 +293,8 @@ bool App::LoadFirstScene()
         Log::Warning("platform", "scene " + sceneName + " has no file " + file.string() + "; starting empty");
         return true;
     }
-    std::string error;
-    if (!engine->LoadSceneNow(sceneName, &error))
-    {
-        PrintError("cannot load scene " + sceneName + ": " + error);
-        return false;
-    }
-    return true;
+    // The engine has said why in its own line already.
+    return engine->LoadSceneNow(sceneName, nullptr);
 }
 
 bool App::IsRunOver(int framesDone, double secondsDone) const

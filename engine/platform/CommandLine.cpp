@@ -105,6 +105,12 @@ const std::vector<ValueOption>& ValueOptions()
              o.quality = ParseIntIn(v, 0, kMaxQuality);
              return o.quality.has_value();
          }},
+        {"--physics-threads", "a thread count from 1 to 8",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             o.physicsThreads = ParseIntIn(v, 1, 8);
+             return o.physicsThreads.has_value();
+         }},
         {"--level", "a level number from 1",
          [](LaunchOptions& o, std::string_view v)
          {
@@ -128,6 +134,24 @@ const std::vector<ValueOption>& ValueOptions()
                  o.difficulty = ParseIntIn(v, 0, 3);
              }
              return o.difficulty.has_value();
+         }},
+        {"--ads", "none, fill or fail",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             o.adsFill = v;
+             return v == "none" || v == "fill" || v == "fail";
+         }},
+        {"--soak", "a positive number of seconds",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             auto s = ParseNumber<double>(v);
+             if (!s || !std::isfinite(*s) || *s <= 0.0)
+             {
+                 return false;
+             }
+             o.soakSeconds = *s;
+             o.isAutoplay = true;
+             return true;
          }},
         {"--seed", "a whole number from 0 to 4294967295",
          [](LaunchOptions& o, std::string_view v)
@@ -161,7 +185,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
         }
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
-                            name == "--autoplay" || name == "--from-menus" || name == "--survival";
+                            name == "--autoplay" || name == "--from-menus" || name == "--survival" ||
+                            name == "--analytics-report";
         if (isFlag)
         {
             if (inlineValue)
@@ -171,6 +196,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.isHeadless |= name == "--headless";
             options.isFullscreen |= name == "--fullscreen";
             options.isAutoplay |= name == "--autoplay";
+            options.wantsAnalyticsReport |= name == "--analytics-report";
             options.isFromMenus |= name == "--from-menus";
             options.isSurvival |= name == "--survival";
             options.wantsHelp |= name == "--help" || name == "-h";
@@ -268,8 +294,16 @@ std::string CommandLine::Usage()
            "  --survival          --autoplay plays survival (with --scene StoryOne_Levels); with\n"
            "                      --seconds S it stops after S seconds and prints kills, cash and time\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
-           "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db)\n"
-           "  --content DIR       the content folder\n";
+           "  --ads MODE          every ad load: none (no ad to give), fill (always an ad) or fail (a network\n"
+           "                      error); default: the fill rates of content/ads.json\n"
+           "  --analytics-report  print, per event name, how many events the profile's event log holds and\n"
+           "                      the time of the last one, then exit\n"
+           "  --soak S            play level after level (next, retry, menus) for S wall-clock seconds,\n"
+           "                      printing memory and live objects at scene changes\n"
+           "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db); its event\n"
+           "                      log is kept beside it (profile.events.db)\n"
+           "  --content DIR       the content folder\n"
+           "  --physics-threads N threads the physics steps on (default: the cores minus one, at most 4)\n";
 }
 
 } // namespace engine

@@ -63,8 +63,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string* error)
 bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource,
                                        bool isTextured, bool hasRim, std::string* error)
 {
-    const std::string defines =
-        std::string("#define TEXTURED ") + (isTextured ? "1" : "0") + "\n#define RIM " + (hasRim ? "1" : "0") + "\n";
+    const std::string defines = GlShaderSources::MeshDefines(isTextured, hasRim);
     const std::string vertex = GlShaderSources::WithDefines(GlShaderSources::kMeshVertex, defines);
     const std::string fragment = GlShaderSources::WithDefines(fragmentSource, defines);
     target.program = GlShaderProgram::Create(name, vertex.c_str(), fragment.c_str(), error);

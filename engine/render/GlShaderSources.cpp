@@ -233,4 +233,28 @@ std::string GlShaderSources::WithDefines(const char* source, const std::string& 
     return std::string(text.substr(0, lineEnd + 1)) + defines + std::string(text.substr(lineEnd + 1));
 }
 
+std::string GlShaderSources::MeshDefines(bool isTextured, bool hasRim)
+{
+    return std::string("#define TEXTURED ") + (isTextured ? "1" : "0") + "\n#define RIM " + (hasRim ? "1" : "0") + "\n";
+}
+
+std::vector<GlShaderSources::Program> GlShaderSources::AllPrograms()
+{
+    std::vector<Program> programs;
+    for (const bool isTextured : {false, true})
+    {
+        for (const bool hasRim : {false, true})
+        {
+            const std::string defines = MeshDefines(isTextured, hasRim);
+            programs.push_back({std::string("mesh") + (isTextured ? "-textured" : "") + (hasRim ? "-rim" : ""),
+                                WithDefines(kMeshVertex, defines), WithDefines(kMeshFragment, defines)});
+        }
+    }
+    const std::string shadowDefines = MeshDefines(true, false);
+    programs.push_back({"shadow", WithDefines(kMeshVertex, shadowDefines), WithDefines(kShadowFragment, shadowDefines)});
+    programs.push_back({"particle", kParticleVertex, kParticleFragment});
+    programs.push_back({"ui", kUiVertex, kUiFragment});
+    return programs;
+}
+
 } // namespace engine

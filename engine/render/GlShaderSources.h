@@ -3,6 +3,7 @@
 // billboard particles and the UI pass.
 
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -21,6 +22,18 @@ struct GlShaderSources
 
     /// `source` with `defines` (whole lines, e.g. "#define RIM 1\n") inserted after its #version line.
     [[nodiscard]] static std::string WithDefines(const char* source, const std::string& defines);
+    /// The define lines of one mesh program variant.
+    [[nodiscard]] static std::string MeshDefines(bool isTextured, bool hasRim);
+
+    /// One program exactly as the backend compiles it.
+    struct Program
+    {
+        std::string name;
+        std::string vertex;
+        std::string fragment;
+    };
+    /// Every program and variant the GL backend builds, so the sources can be checked without a GL context.
+    [[nodiscard]] static std::vector<Program> AllPrograms();
 };
 
 } // namespace engine

@@ -214,6 +214,12 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
         return;
     }
 
+    if (!hasPreparedServices && !frontDoor)
+    {
+        hasPreparedServices = true;
+        // Coming in through the menus, the start-up scene has made them already.
+        PrepareRunServices();
+    }
     engine::GameObject* fighter = engine::FindWithTag("Player");
     if (fighter != nullptr)
     {
@@ -222,6 +228,17 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
             report.healthLeft = health->CurrentHp;
             report.maxHealth = health->MaxHp;
         }
+    }
+    if (report.outcome == AutoPlayOutcome::Completed && rewardStep != RewardStep::Done)
+    {
+        if (StepDoubleReward())
+        {
+            finishAt = engine::Time::realtimeSinceStartup() + kResultLingerSeconds;
+            return;
+        }
+        rewardStep = RewardStep::Done;
+        finishAt = engine::Time::realtimeSinceStartup() + kResultLingerSeconds;
+        hasResultPicture = false;
     }
     if (report.outcome != AutoPlayOutcome::Playing)
     {
@@ -433,23 +450,31 @@ bool AutoPlayer::TapShownButton()
 {
     for (const char* path : kEntryButtons)
     {
-        engine::GameObject* button = engine::FindGameObject(path);
-        const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
-        auto* ui = engine->GetSystem<engine::UiSystem>();
-        if (rect == nullptr || ui == nullptr)
+        if (TapPath(path))
         {
-            continue;
+            return true;
         }
-        const engine::UIRect box = rect->ScreenRect();
-        pointerAt = engine::Vector2(box.x + box.width * 0.5f, box.y + box.height * 0.5f);
-        ui->QueuePointer(engine::PointerInput{0, engine::PointerInput::Phase::Down, pointerAt});
-        wasPressed = true;
-        // The screen may take a moment (a fade, a typing objective) before the next button means anything;
-        // real time, since screens run while the game's clock may stand still.
-        waitUntil = engine::Time::realtimeSinceStartup() + kScreenTapPause;
-        return true;
     }
     return false;
+}
+
+bool AutoPlayer::TapPath(const char* path)
+{
+    engine::GameObject* button = engine::FindGameObject(path);
+    const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
+    auto* ui = engine->GetSystem<engine::UiSystem>();
+    if (rect == nullptr || ui == nullptr)
+    {
+        return false;
+    }
+    const engine::UIRect box = rect->ScreenRect();
+    pointerAt = engine::Vector2(box.x + box.width * 0.5f, box.y + box.height * 0.5f);
+    ui->QueuePointer(engine::PointerInput{0, engine::PointerInput::Phase::Down, pointerAt});
+    wasPressed = true;
+    // The screen may take a moment (a fade, a typing objective) before the next button means anything;
+    // real time, since screens run while the game's clock may stand still.
+    waitUntil = engine::Time::realtimeSinceStartup() + kScreenTapPause;
+    return true;
 }
 
 AutoPlayer::Sighting AutoPlayer::NearestEnemy(const engine::Vector3& from, int* livingCount) const
@@ -725,7 +750,17 @@ std::string AutoPlayer::Describe() const
     std::snprintf(line, sizeof line, "autoplay: %s level %d on %s: %s in %.1f s, health left %d/%d, %d waves",
                   kStoryNames[story - 1], level, difficultyName, outcome, static_cast<double>(report.secondsTaken), report.healthLeft,
                   report.maxHealth, report.wavesSeen);
-    return line;
+    std::string text = line;
+    if (report.wasVideoWatched)
+    {
+        text += "; double-reward video watched: \"" + report.cashLineAtResult + "\" became \"" +
+                report.cashLineAfterVideo + "\"";
+    }
+    else if (report.outcome == AutoPlayOutcome::Completed && report.wasDoubleRewardOffered)
+    {
+        text += "; the double-reward video did not pay";
+    }
+    return text;
 }
 
 int AutoPlayer::Finish()

@@ -43,6 +43,12 @@ struct AutoPlayReport
     int wavesSeen = 0; ///< times enemies came on to a screen that had none
     int kills = 0;      ///< survival: enemies knocked out, as the level's counter shows
     int cashEarned = 0; ///< survival: what the kills paid into the profile
+    // After a completion with ads in the run: the double-reward video, watched through.
+    bool wasDoubleRewardOffered = false; ///< a video was ready when the result screen came up
+    bool wasVideoWatched = false;        ///< the video played to its end and was closed
+    std::string cashLineAtResult;        ///< the result screen's cash line before the video
+    std::string cashLineAfterVideo;      ///< and after it
+    std::string dialogAfterVideo;        ///< what the information dialog said then
 };
 
 class AutoPlayer : public engine::AutoplayDriver
@@ -91,6 +97,16 @@ private:
         bool isDown = false;      ///< knocked down: only ground blows reach it
     };
 
+    enum class RewardStep
+    {
+        Start,    ///< the result screen is up: look for a video and the double-reward button
+        Offer,    ///< the offer panel is opening: press Watch
+        Watching, ///< the video plays: wait for its close button
+        Closing,  ///< closed: wait for the doubled cash line
+        Dismiss,  ///< close the dialog that says so, to see the result screen again
+        Done,
+    };
+
     /// A frame of the way in through the start-up scene and the menus (--from-menus).
     void FollowFrontDoor(engine::Engine& engine);
     void ReadResultScreens();
@@ -104,6 +120,14 @@ private:
     /// Survival with nobody to fight: back to the middle of the street and wait there.
     void HoldTheMiddle(const engine::Vector3& at);
     bool TapShownButton();
+    /// Taps the button at `path` when it is on screen; false when it is not.
+    bool TapPath(const char* path);
+    /// Before the level: what the start-up scene would have done for the run (the ad facade and the
+    /// analytics forwarder), when the run has ad networks.
+    void PrepareRunServices();
+    /// One step of watching the double-reward video on the result screen; false once there is nothing
+    /// (more) to do.
+    bool StepDoubleReward();
     void Fight(engine::GameObject& fighter);
     [[nodiscard]] Sighting NearestEnemy(const engine::Vector3& from, int* livingCount) const;
     /// Punches what blocks the way when the fighter has been steered without moving for a while.
@@ -144,6 +168,10 @@ private:
     std::string pendingPicture;
     float finishAt = 0.0f;        ///< real time the run ends, once a result screen is up
     bool hasResultPicture = false;
+    bool hasPreparedServices = false;
+    RewardStep rewardStep = RewardStep::Start;
+    float rewardStepSince = 0.0f; ///< real time the current reward step began
+    bool hasVideoPicture = false;
     float pictureAt = -1.0f; ///< game time of a wave picture still to take; negative: none
     int pictureCount = 0;
     /// With --from-menus: the way from the start-up scene to the level; null for the direct form.

@@ -163,7 +163,7 @@ TEST_F(AutoPlayerLevel, SurvivalOnMediumLastsAMinute)
 
 TEST(AutoPlayerCommand, PrintsTheOutcomeTimeAndHealthLeft)
 {
-    const std::string command = std::string(INK_BINARY) +
+    const std::string command = std::string(INK_BINARY_LAUNCHER) + " " + INK_BINARY +
                                 " --headless --autoplay --scene StoryOne_Levels --level 1 --seed 1 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

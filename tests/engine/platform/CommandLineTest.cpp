@@ -44,6 +44,7 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
         {"fps", {"--fps", "30"}, [](const LaunchOptions& o) { return o.fps == 30; }},
         {"quality bounds", {"--quality", "0"}, [](const LaunchOptions& o) { return o.quality == 0; }},
         {"quality top", {"--quality=5"}, [](const LaunchOptions& o) { return o.quality == 5; }},
+        {"physics threads", {"--physics-threads", "4"}, [](const LaunchOptions& o) { return o.physicsThreads == 4; }},
         {"help", {"--help", "--headless", "--screenshot", "x.png"}, [](const LaunchOptions& o) { return o.wantsHelp; }},
         {"headless run",
          {"--headless", "--scene", "Menus", "--seconds", "3", "--seed", "7"},
@@ -62,6 +63,9 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
         {"autoplay survival for a number of seconds",
          {"--autoplay", "--survival", "--seconds", "90"},
          [](const LaunchOptions& o) { return o.isSurvival && o.seconds == 90.0 && !o.level; }},
+        {"ad fill override", {"--ads", "fail"}, [](const LaunchOptions& o) { return o.adsFill == "fail"; }},
+        {"ad fill override with =", {"--ads=none"}, [](const LaunchOptions& o) { return o.adsFill == "none"; }},
+        {"analytics report", {"--analytics-report"}, [](const LaunchOptions& o) { return o.wantsAnalyticsReport; }},
     };
     for (const AcceptedCase& c : cases)
     {
@@ -98,6 +102,8 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--fps", "100000"}, "--fps"},
         {{"--quality", "6"}, "--quality"},
         {{"--quality", "-1"}, "--quality"},
+        {{"--physics-threads", "0"}, "--physics-threads"},
+        {{"--physics-threads", "9"}, "--physics-threads"},
         {{"--seed", "-3"}, "--seed"},
         {{"--seed", "4294967296"}, "--seed"},
         {{"--headless=yes"}, "--headless"},
@@ -110,6 +116,9 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--level", "2"}, "--autoplay"},
         {{"--survival"}, "--autoplay"},
         {{"--autoplay", "--survival", "--level", "3"}, "--level"},
+        {{"--ads", "sometimes"}, "sometimes"},
+        {{"--ads"}, "--ads"},
+        {{"--analytics-report=yes"}, "--analytics-report"},
     };
     for (const RejectedCase& c : cases)
     {

@@ -1,0 +1,61 @@
+#pragma once
+// A small fixed pool of threads that the physics step hands its parallel loops to. The calling thread
+// takes part as worker 0, so a pool of one thread runs everything inline, and it never waits for a worker
+// that has not started: on a busy machine a sleeping thread may take milliseconds to be scheduled. Loops are split into chunks that
+// workers claim in turn; which worker runs which chunk varies, so the work given to it must not depend on
+// that for its results.
+
+#include <atomic>
+#include <cstdint>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine
+{
+
+class PhysicsWorkers
+{
+public:
+    /// `threadCount` workers in all, the caller included (at least 1).
+    explicit PhysicsWorkers(int threadCount);
+    ~PhysicsWorkers();
+    PhysicsWorkers(const PhysicsWorkers&) = delete;
+    PhysicsWorkers& operator=(const PhysicsWorkers&) = delete;
+
+    [[nodiscard]] int ThreadCount() const { return static_cast<int>(threads.size()) + 1; }
+
+    /// Runs body(begin, end, worker) over [0, count) in chunks of `grain` items and returns when all are
+    /// done. `worker` is 0..ThreadCount()-1 and unique among the calls running at one time. Not reentrant.
+    void ParallelFor(int count, int grain, const std::function<void(int, int, int)>& body);
+
+    /// The count the machine suits: its cores minus one (the game's own thread), 1 to 4.
+    [[nodiscard]] static int DefaultThreadCount();
+
+private:
+    struct Job
+    {
+        const std::function<void(int, int, int)>* body = nullptr;
+        int count = 0;
+        int grain = 1;
+        std::uint32_t generation = 0;
+    };
+    void WorkerLoop(int worker);
+    /// Claims and runs chunks of `job` until none is left or a newer job has started.
+    void RunChunks(const Job& job, int worker);
+
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable wake;
+    Job current;          ///< guarded by `mutex`
+    bool isStopping = false; ///< guarded by `mutex`
+    std::atomic<std::uint32_t> generation{0};
+    /// The job's generation in the high half and its next unclaimed item in the low half: a worker that wakes
+    /// late for a finished job cannot claim an item of the next one.
+    std::atomic<std::uint64_t> cursor{0};
+    std::atomic<int> remaining{0}; ///< items of the current job not yet done
+};
+
+} // namespace engine

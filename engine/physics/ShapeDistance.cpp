@@ -1,0 +1,183 @@
+#include "engine/physics/ShapeDistance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+// A sphere or capsule: the segment p..q (a point for a sphere) grown by `radius`.
+struct Rounded
+{
+    btVector3 p;
+    btVector3 q;
+    float radius = 0.0f;
+};
+
+std::optional<Rounded> AsRounded(const btCollisionShape& shape, const btTransform& frame)
+{
+    switch (shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+    {
+        const auto& sphere = static_cast<const btSphereShape&>(shape);
+        return Rounded{frame.getOrigin(), frame.getOrigin(), sphere.getRadius()};
+    }
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        btVector3 half(0.0f, 0.0f, 0.0f);
+        half[capsule.getUpAxis()] = capsule.getHalfHeight();
+        return Rounded{frame * -half, frame * half, capsule.getRadius()};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Squared distance between segments p1..q1 and p2..q2 (closest points of two segments, clamped form).
+float SegmentSegment2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2)
+{
+    constexpr float kTiny = 1e-12f;
+    const btVector3 d1 = q1 - p1;
+    const btVector3 d2 = q2 - p2;
+    const btVector3 r = p1 - p2;
+    const float a = d1.dot(d1);
+    const float e = d2.dot(d2);
+    const float f = d2.dot(r);
+    float s = 0.0f;
+    float t = 0.0f;
+    if (a <= kTiny && e <= kTiny)
+    {
+        return r.length2();
+    }
+    if (a <= kTiny)
+    {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    }
+    else
+    {
+        const float c = d1.dot(r);
+        if (e <= kTiny)
+        {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        }
+        else
+        {
+            const float b = d1.dot(d2);
+            const float denom = a * e - b * b;
+            s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f)
+            {
+                t = 0.0f;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            }
+            else if (t > 1.0f)
+            {
+                t = 1.0f;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+// Squared distance from a point to an axis-aligned box centred on the origin.
+float PointBox2(const btVector3& point, const btVector3& half)
+{
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float outside = std::abs(point[i]) - half[i];
+        if (outside > 0.0f)
+        {
+            sum += outside * outside;
+        }
+    }
+    return sum;
+}
+
+// Squared distance from segment p..q to the box, both in the box's frame. Along the segment each axis is
+// inside its slab or beyond one face, and that changes only where the segment crosses a face plane; between
+// those crossings the squared distance is one quadratic in the segment parameter, minimised in closed form.
+float SegmentBox2(const btVector3& p, const btVector3& q, const btVector3& half)
+{
+    const btVector3 d = q - p;
+    float breaks[8];
+    int count = 0;
+    breaks[count++] = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (d[i] != 0.0f)
+        {
+            for (const float face : {half[i], -half[i]})
+            {
+                const float t = (face - p[i]) / d[i];
+                if (t > 0.0f && t < 1.0f)
+                {
+                    breaks[count++] = t;
+                }
+            }
+        }
+    }
+    breaks[count++] = 1.0f;
+    std::sort(breaks + 1, breaks + count - 1);
+    float best = PointBox2(p, half);
+    for (int k = 0; k + 1 < count && best > 0.0f; ++k)
+    {
+        const float t0 = breaks[k];
+        const float t1 = breaks[k + 1];
+        const float middle = 0.5f * (t0 + t1);
+        float a = 0.0f;
+        float b = 0.0f;
+        float c = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float x = p[i] + middle * d[i];
+            if (x > half[i] || x < -half[i])
+            {
+                const float offset = p[i] - (x > half[i] ? half[i] : -half[i]);
+                a += d[i] * d[i];
+                b += 2.0f * d[i] * offset;
+                c += offset * offset;
+            }
+        }
+        const float t = a > 0.0f ? std::clamp(-b / (2.0f * a), t0, t1) : t0;
+        best = std::min(best, std::max(0.0f, (a * t + b) * t + c));
+    }
+    return std::min(best, PointBox2(q, half));
+}
+
+std::optional<float> RoundedBoxGap(const Rounded& rounded, const btBoxShape& box, const btTransform& boxFrame)
+{
+    const btTransform toBox = boxFrame.inverse();
+    const float distance =
+        std::sqrt(SegmentBox2(toBox * rounded.p, toBox * rounded.q, box.getHalfExtentsWithoutMargin()));
+    return distance - rounded.radius - box.getMargin();
+}
+} // namespace
+
+std::optional<float> ShapeDistance::Gap(const btCollisionShape& a, const btTransform& frameA,
+                                        const btCollisionShape& b, const btTransform& frameB)
+{
+    const std::optional<Rounded> roundA = AsRounded(a, frameA);
+    const std::optional<Rounded> roundB = AsRounded(b, frameB);
+    if (roundA && roundB)
+    {
+        return std::sqrt(SegmentSegment2(roundA->p, roundA->q, roundB->p, roundB->q)) - roundA->radius -
+               roundB->radius;
+    }
+    if (roundA && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    {
+        return RoundedBoxGap(*roundA, static_cast<const btBoxShape&>(b), frameB);
+    }
+    if (roundB && a.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    {
+        return RoundedBoxGap(*roundB, static_cast<const btBoxShape&>(a), frameA);
+    }
+    return std::nullopt;
+}
+
+} // namespace engine

@@ -1,0 +1,159 @@
+// Stepping on several threads: a crowd with props, a kinematic pusher that touches several islands and
+// contacts appearing and vanishing every step comes out bit for bit the same on every run with the same
+// thread count, and the same for any count above one (which share one solve order); the worker pool runs
+// every item of a loop exactly once.
+
+#include "engine/physics/PhysicsWorkers.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine
+{
+namespace
+{
+
+struct Snapshot
+{
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> velocities;
+    std::size_t contactEvents = 0;
+
+    bool operator==(const Snapshot& other) const
+    {
+        const auto same = [](const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b)
+        { return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec3)) == 0; };
+        return same(positions, other.positions) && same(velocities, other.velocities) &&
+               contactEvents == other.contactEvents;
+    }
+};
+
+Snapshot RunCrowd(int threads)
+{
+    PhysicsWorld world(LayerMatrix::FromLayers(), threads);
+    BodyDef floor;
+    floor.shapes.push_back({ShapeType::Box, {30.0f, 0.5f, 30.0f}});
+    floor.position = {0.0f, -0.5f, 0.0f};
+    (void)world.CreateBody(floor);
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < 240; ++i)
+    {
+        BodyDef def;
+        // Two groups far apart plus loose props: several islands of different sizes.
+        const float group = i % 2 == 0 ? -12.0f : 12.0f;
+        def.position = {group + static_cast<float>(i % 12) * 0.7f - 4.0f, 0.95f + static_cast<float>(i % 3) * 0.05f,
+                        static_cast<float>(i / 24) * 0.7f - 3.5f};
+        def.mass = 70.0f;
+        def.freezeRotation = glm::bvec3(true);
+        if (i % 10 == 9)
+        {
+            def.shapes.push_back({ShapeType::Box, glm::vec3(0.3f)});
+            def.freezeRotation = glm::bvec3(false);
+        }
+        else
+        {
+            ShapeDef capsule;
+            capsule.type = ShapeType::Capsule;
+            capsule.radius = 0.4f;
+            capsule.height = 1.8f;
+            def.shapes.push_back(capsule);
+        }
+        bodies.push_back(world.CreateBody(def));
+    }
+    BodyDef pusher;
+    pusher.shapes.push_back({ShapeType::Box, {1.0f, 1.0f, 14.0f}});
+    pusher.position = {0.0f, 1.0f, 0.0f};
+    pusher.mass = 1.0f;
+    pusher.isKinematic = true;
+    const BodyId kinematic = world.CreateBody(pusher);
+
+    Snapshot snapshot;
+    for (int step = 0; step < 120; ++step)
+    {
+        // The pusher sweeps through both groups, so it shares contacts with more than one island.
+        world.SetPosition(kinematic, {std::sin(static_cast<float>(step) * 0.05f) * 14.0f, 1.0f, 0.0f});
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+        {
+            const glm::vec3 at = world.Position(bodies[i]);
+            const glm::vec3 toCentre = glm::vec3(i % 2 == 0 ? -12.0f : 12.0f, 0.0f, 0.0f) - at;
+            world.SetVelocity(bodies[i], {toCentre.x * 0.5f, world.Velocity(bodies[i]).y, toCentre.z * 0.5f});
+        }
+        world.Step(0.02f);
+        snapshot.contactEvents += world.Enters().size() + world.Exits().size();
+    }
+    for (const BodyId id : bodies)
+    {
+        snapshot.positions.push_back(world.Position(id));
+        snapshot.velocities.push_back(world.Velocity(id));
+    }
+    return snapshot;
+}
+
+TEST(PhysicsThreads, ResultsDependOnlyOnTheThreadCount)
+{
+    const Snapshot serial = RunCrowd(1);
+    EXPECT_TRUE(serial == RunCrowd(1));
+    const Snapshot four = RunCrowd(4);
+    EXPECT_TRUE(four == RunCrowd(4));
+    EXPECT_TRUE(four == RunCrowd(2));
+    EXPECT_GT(four.contactEvents, 0u);
+    // Every body is still above the floor and nothing blew up.
+    for (const Snapshot* s : {&serial, &four})
+    {
+        for (const glm::vec3& p : s->positions)
+        {
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            EXPECT_GT(p.y, 0.0f);
+        }
+    }
+}
+
+TEST(PhysicsThreads, WorkerPoolRunsEveryItemOnce)
+{
+    PhysicsWorkers workers(4);
+    ASSERT_EQ(workers.ThreadCount(), 4);
+    for (const int count : {1, 3, 64, 1000})
+    {
+        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+        std::atomic<bool> isWorkerInRange{true};
+        for (int repeat = 0; repeat < 50; ++repeat)
+        {
+            workers.ParallelFor(count, 7,
+                                [&](int begin, int end, int worker)
+                                {
+                                    isWorkerInRange = isWorkerInRange && worker >= 0 && worker < 4;
+                                    for (int i = begin; i < end; ++i)
+                                    {
+                                        ++runs[static_cast<std::size_t>(i)];
+                                    }
+                                });
+        }
+        for (const auto& r : runs)
+        {
+            EXPECT_EQ(r.load(), 50) << count;
+        }
+        EXPECT_TRUE(isWorkerInRange);
+    }
+}
+
+TEST(PhysicsThreads, ThreadCountSetting)
+{
+    PhysicsWorld::SetDefaultThreadCount(3);
+    EXPECT_EQ(PhysicsWorld::DefaultThreadCount(), 3);
+    EXPECT_EQ(PhysicsWorld().ThreadCount(), 3);
+    PhysicsWorld::SetDefaultThreadCount(100);
+    EXPECT_EQ(PhysicsWorld::DefaultThreadCount(), PhysicsWorld::kMaxThreads);
+    PhysicsWorld::SetDefaultThreadCount(0);
+    const int machine = PhysicsWorld::DefaultThreadCount();
+    EXPECT_GE(machine, 1);
+    EXPECT_EQ(PhysicsWorld(LayerMatrix::FromLayers(), 1).ThreadCount(), 1);
+    EXPECT_EQ(PhysicsWorld(LayerMatrix::FromLayers(), 0).ThreadCount(), 1);
+}
+
+} // namespace
+} // namespace engine
