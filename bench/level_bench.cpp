@@ -116,6 +116,7 @@ BENCHMARK(BM_LevelOne)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 
 void BM_SurvivalTwentyEnemies(benchmark::State& state)
 {
+    double enemiesLeft = 0.0;
     double simulated = 0.0;
     double wall = 0.0;
     for (auto _ : state)
@@ -171,8 +172,12 @@ void BM_SurvivalTwentyEnemies(benchmark::State& state)
         state.SetIterationTime(seconds); // the set-up (scene load, spawning) is not part of the minute
         wall += seconds;
         simulated += kGameSeconds;
+        // How many were still fighting at the end: the punches do land, and a minute with fewer enemies
+        // left is a lighter minute, so figures compare only at equal counts.
+        enemiesLeft += static_cast<double>(engine::FindGameObjectsWithTag("Enemy").size());
     }
     Report(state, simulated, wall);
+    state.counters["enemies_left"] = enemiesLeft / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SurvivalTwentyEnemies)
     ->Unit(benchmark::kMillisecond)
