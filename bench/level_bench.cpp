@@ -3,7 +3,8 @@
 // BM_LevelOne: Story One level 1 on medium from the objective screen on, the scripted player fighting its
 //   waves (the level is usually won in about 70 s, so a minute is almost all fighting).
 // BM_SurvivalTwentyEnemies: the survival level with 20 living enemies around an untouchable fighter that
-//   keeps punching, so every enemy runs its AI, its walk and its attacks for the whole minute.
+//   keeps punching; the enemies are untouchable too, so every one runs its AI, its walk and its attacks for
+//   the whole minute.
 // Counters: sim_s_per_wall_s (target at least 200) and peak_MB (VmHWM of the process, target under 150).
 
 #include "engine/core/Engine.h"
@@ -148,7 +149,13 @@ void BM_SurvivalTwentyEnemies(benchmark::State& state)
                                      -1.5f + 0.3f * static_cast<float>(i % 10));
             engine::Prefab prefab;
             prefab.templateName = kinds[i % 3];
-            engine::Instantiate(prefab, at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+            engine::GameObject* enemy = engine::Instantiate(prefab, at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+            // Untouchable too, so all twenty fight for the whole minute: a minute in which the punches thin
+            // them out is a lighter one, and its figure would depend on how soon they fall.
+            if (auto* health = enemy != nullptr ? enemy->GetComponent<game::HealthSystem>() : nullptr)
+            {
+                health->invulnerable = true;
+            }
         }
         auto* actions = session.engine->GetSystem<engine::InputActions>();
         const auto start = std::chrono::steady_clock::now();
@@ -172,8 +179,7 @@ void BM_SurvivalTwentyEnemies(benchmark::State& state)
         state.SetIterationTime(seconds); // the set-up (scene load, spawning) is not part of the minute
         wall += seconds;
         simulated += kGameSeconds;
-        // How many were still fighting at the end: the punches do land, and a minute with fewer enemies
-        // left is a lighter minute, so figures compare only at equal counts.
+        // How many were still fighting at the end (all of them, unless one fell out of the level).
         enemiesLeft += static_cast<double>(engine::FindGameObjectsWithTag("Enemy").size());
     }
     Report(state, simulated, wall);
