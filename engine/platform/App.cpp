@@ -1,5 +1,9 @@
 #include "engine/platform/App.h"
 
+#include "engine/ads/AdsConfig.h"
+#include "engine/ads/LocalAdService.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/analytics/EventLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -108,6 +112,7 @@ App::~App()
     // scripted player, whose scratch profile may be the one in use, after it).
     engine.reset();
     PlayerPrefs::Use(nullptr);
+    Analytics::Use(nullptr);
 }
 
 void App::UseAutoplay(std::unique_ptr<AutoplayDriver> driver)
@@ -132,6 +137,10 @@ int App::Run()
 {
     try
     {
+        if (options.wantsAnalyticsReport)
+        {
+            return PrintAnalyticsReport();
+        }
         const int status = Start();
         if (status != kExitOk)
         {
@@ -195,6 +204,7 @@ int App::Start()
         return kExitFailure;
     }
     PlayerPrefs::Use(profile.get());
+    StartServices(profilePath);
 
     if (options.quality)
     {
@@ -205,6 +215,55 @@ int App::Start()
         autoplay->Prepare(options);
     }
     return kExitOk;
+}
+
+int App::PrintAnalyticsReport()
+{
+    const std::string profilePath = options.profilePath.empty() ? PlayerPrefs::DefaultPath() : options.profilePath;
+    const std::string path = EventLog::PathBeside(profilePath);
+    std::error_code ec;
+    if (profilePath.empty() || !std::filesystem::is_regular_file(path, ec))
+    {
+        std::printf("no event log at %s: no events recorded yet\n", path.c_str());
+        return kExitOk;
+    }
+    EventLog log;
+    std::string error;
+    if (!log.Open(path, &error))
+    {
+        PrintError("cannot open the event log " + path + ": " + error);
+        return kExitFailure;
+    }
+    std::printf("events in %s\n%s", path.c_str(), EventLog::FormatReport(log.Summary()).c_str());
+    return kExitOk;
+}
+
+void App::StartServices(const std::string& profilePath)
+{
+    eventLog = std::make_unique<EventLog>();
+    const std::string logPath = EventLog::PathBeside(profilePath);
+    std::string error;
+    if (eventLog->Open(logPath, &error))
+    {
+        Analytics::Use(eventLog.get());
+    }
+    else
+    {
+        Log::Error("analytics", "no event log (" + logPath + ": " + error + "); events are not recorded");
+    }
+
+    std::optional<AdsConfig> config = AdsConfig::Load(contentDir + "/ads.json", &error);
+    if (!config)
+    {
+        Log::Error("ads", "no ads this run: " + error);
+        return;
+    }
+    if (!options.adsFill.empty())
+    {
+        config->fill = AdsConfig::ParseFill(options.adsFill).value_or(AdFill::Content);
+    }
+    ads = std::make_unique<LocalAdService>(std::move(*config));
+    ads->Use();
 }
 
 bool App::LoadFirstScene()

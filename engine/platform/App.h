@@ -14,6 +14,8 @@ namespace engine
 
 class AutoplayDriver;
 class Engine;
+class EventLog;
+class LocalAdService;
 class GlWindow;
 class PrefsStore;
 
@@ -38,6 +40,11 @@ public:
 
 private:
     int Start();
+    /// Prints the summary of the profile's event log; the whole run of --analytics-report.
+    int PrintAnalyticsReport();
+    /// The event log beside the profile, and the local ad networks from content/ads.json. Neither stops
+    /// the game when it cannot start: it plays on without events or without ads, and says why.
+    void StartServices(const std::string& profilePath);
     int RunHeadless();
     int RunWindowed();
     /// Gives the render system a GL renderer on the current context and the audio system the sound device.
@@ -54,6 +61,8 @@ private:
     std::string contentDir;
     std::string sceneName;
     std::unique_ptr<PrefsStore> profile;
+    std::unique_ptr<EventLog> eventLog;
+    std::unique_ptr<LocalAdService> ads;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<AutoplayDriver> autoplay;
 };

@@ -135,6 +135,12 @@ const std::vector<ValueOption>& ValueOptions()
              }
              return o.difficulty.has_value();
          }},
+        {"--ads", "none, fill or fail",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             o.adsFill = v;
+             return v == "none" || v == "fill" || v == "fail";
+         }},
         {"--seed", "a whole number from 0 to 4294967295",
          [](LaunchOptions& o, std::string_view v)
          {
@@ -167,7 +173,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
         }
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
-                            name == "--autoplay" || name == "--from-menus";
+                            name == "--autoplay" || name == "--from-menus" || name == "--survival" ||
+                            name == "--analytics-report";
         if (isFlag)
         {
             if (inlineValue)
@@ -177,7 +184,9 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.isHeadless |= name == "--headless";
             options.isFullscreen |= name == "--fullscreen";
             options.isAutoplay |= name == "--autoplay";
+            options.wantsAnalyticsReport |= name == "--analytics-report";
             options.isFromMenus |= name == "--from-menus";
+            options.isSurvival |= name == "--survival";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
         }
@@ -236,6 +245,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
     {
         return Fail("--from-menus starts at the first scene of the build; drop --scene");
     }
+    if (options.isSurvival && (!options.isAutoplay || options.level))
+    {
+        return Fail("--survival is played by --autoplay, without --level");
+    }
     return CommandLineResult{options, ""};
 }
 
@@ -265,9 +278,16 @@ std::string CommandLine::Usage()
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
            "  --from-menus        --autoplay starts at the start-up scene and reaches the level through the\n"
            "                      menus, pressing what a person presses\n"
-           "  --level N           the level --autoplay plays (default 1)\n"
+           "  --level N           the level --autoplay plays (default 1; the story follows --scene)\n"
+           "  --survival          --autoplay plays survival (with --scene StoryOne_Levels); with\n"
+           "                      --seconds S it stops after S seconds and prints kills, cash and time\n"
            "  --difficulty D      easy, medium, hard or impossible for --autoplay (default medium)\n"
-           "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db)\n"
+           "  --ads MODE          every ad load: none (no ad to give), fill (always an ad) or fail (a network\n"
+           "                      error); default: the fill rates of content/ads.json\n"
+           "  --analytics-report  print, per event name, how many events the profile's event log holds and\n"
+           "                      the time of the last one, then exit\n"
+           "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db); its event\n"
+           "                      log is kept beside it (profile.events.db)\n"
            "  --content DIR       the content folder\n"
            "  --physics-threads N threads the physics steps on (default: the cores minus one, at most 4)\n";
 }

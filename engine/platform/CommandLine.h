@@ -16,7 +16,9 @@ struct LaunchOptions
     bool isFullscreen = false;
     bool wantsHelp = false;
     bool isAutoplay = false;  ///< a scripted player plays instead of a person
+    bool wantsAnalyticsReport = false; ///< print the event log's summary and exit
     bool isFromMenus = false; ///< the scripted player starts at the first scene and goes through the menus
+    bool isSurvival = false;  ///< the scripted player plays survival instead of a story level
     std::string sceneName;    ///< empty: the first scene of build.json
     std::string contentDir;   ///< empty: the content folder the program was built with
     std::string profilePath;  ///< empty: PlayerPrefs::DefaultPath()
@@ -29,6 +31,7 @@ struct LaunchOptions
     unsigned seed = 0;             ///< 0 picks a seed from the clock
     std::optional<int> level;      ///< level number (from 1) the scripted player plays
     std::optional<int> difficulty; ///< 0 easy, 1 medium, 2 hard, 3 impossible, for the scripted player
+    std::string adsFill;           ///< "none", "fill" or "fail": every ad load's outcome; empty: content's fill rate
 };
 
 struct CommandLineResult

@@ -88,6 +88,11 @@ void EventPump::Handle(const SDL_Event& event)
         }
         if (ui != nullptr && isDown)
         {
+            // Held keys repeat, so a held arrow walks the focus along a row.
+            if (const UiNav* move = mapper.Map().MenuForKey(event.key.keysym.sym))
+            {
+                ui->QueueNavigation(*move);
+            }
             switch (event.key.keysym.sym)
             {
             case SDLK_BACKSPACE:
@@ -237,13 +242,46 @@ void EventPump::HandleControllerEvent(const SDL_Event& event)
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         mapper.OnButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        if (const UiNav* move = mapper.Map().MenuForButton(event.cbutton.button);
+            move != nullptr && ui != nullptr && event.type == SDL_CONTROLLERBUTTONDOWN)
+        {
+            ui->QueueNavigation(*move);
+        }
         break;
     case SDL_CONTROLLERAXISMOTION:
-        mapper.OnAxis(event.caxis.which, event.caxis.axis,
-                      std::clamp(static_cast<float>(event.caxis.value) / kAxisRange, -1.0f, 1.0f));
+    {
+        const float value = std::clamp(static_cast<float>(event.caxis.value) / kAxisRange, -1.0f, 1.0f);
+        mapper.OnAxis(event.caxis.which, event.caxis.axis, value);
+        StickToMenu(event.caxis.which, event.caxis.axis, value);
         break;
+    }
     default:
         break;
+    }
+}
+
+void EventPump::StickToMenu(int controllerId, int axis, float value)
+{
+    // The stick steps the focus once per push: past kStickStep it moves, and it must come back under
+    // kStickRearm before it moves again.
+    constexpr float kStickStep = 0.6f;
+    constexpr float kStickRearm = 0.3f;
+    if (ui == nullptr || (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY))
+    {
+        return;
+    }
+    bool& isPushed = stickPushed[{controllerId, axis}];
+    if (!isPushed && std::abs(value) > kStickStep)
+    {
+        isPushed = true;
+        const bool isHorizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+        // The device's y grows downwards.
+        ui->QueueNavigation(isHorizontal ? (value < 0.0f ? UiNav::Left : UiNav::Right)
+                                         : (value < 0.0f ? UiNav::Up : UiNav::Down));
+    }
+    else if (isPushed && std::abs(value) < kStickRearm)
+    {
+        isPushed = false;
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "engine/ui/PointerInput.h"
 
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -40,6 +42,8 @@ private:
     void HandleWindowEvent(const SDL_Event& event);
     void HandleControllerEvent(const SDL_Event& event);
     void QueuePointer(int pointerId, PointerInput::Phase phase, glm::vec2 position);
+    /// The left stick moves the menu focus like the d-pad, one step per push.
+    void StickToMenu(int controllerId, int axis, float value);
     void UpdateScreenSize();
     /// Window coordinates (what mouse events carry) to drawable pixels (what the UI lays out in).
     [[nodiscard]] glm::vec2 ToPixels(int x, int y) const;
@@ -49,6 +53,7 @@ private:
     FrameClock& clock;
     UiSystem* ui;
     std::unordered_map<int, _SDL_GameController*> controllers; // by joystick instance id
+    std::map<std::pair<int, int>, bool> stickPushed;           // by controller and axis: past the menu step
     bool isMouseDown = false;
     bool isQuitting = false;
 };

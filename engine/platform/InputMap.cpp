@@ -27,8 +27,31 @@ constexpr const char* kDefaultMapping = R"({
         "x": "Punch", "y": "Kick", "b": "Kick", "a": "Jump",
         "leftshoulder": "Run", "rightshoulder": "Defend", "start": "Pause"
     },
+    "menuKeys": {
+        "Up": "Up", "W": "Up", "Down": "Down", "S": "Down", "Left": "Left", "A": "Left", "Right": "Right", "D": "Right",
+        "Return": "Submit", "Keypad Enter": "Submit", "Space": "Submit", "Escape": "Back"
+    },
+    "menuButtons": {
+        "dpup": "Up", "dpdown": "Down", "dpleft": "Left", "dpright": "Right", "a": "Submit", "b": "Back"
+    },
     "stickDeadZone": 0.2
 })";
+
+std::optional<UiNav> MenuMoveFor(const std::string& target)
+{
+    static const std::pair<const char*, UiNav> moves[] = {
+        {"Up", UiNav::Up},       {"Down", UiNav::Down},     {"Left", UiNav::Left},
+        {"Right", UiNav::Right}, {"Submit", UiNav::Submit}, {"Back", UiNav::Back},
+    };
+    for (const auto& [name, move] : moves)
+    {
+        if (target == name)
+        {
+            return move;
+        }
+    }
+    return std::nullopt;
+}
 
 constexpr float kMaxDeadZone = 0.9f; // a larger dead zone leaves no usable stick travel
 
@@ -142,7 +165,8 @@ std::optional<InputMap> InputMap::FromJson(const nlohmann::json& doc, std::strin
     }
     for (const auto& [section, value] : doc.items())
     {
-        if (section != "keys" && section != "buttons" && section != "stickDeadZone")
+        if (section != "keys" && section != "buttons" && section != "stickDeadZone" && section != "menuKeys" &&
+            section != "menuButtons")
         {
             Fail(error, "unknown section \"" + section + "\"");
             return std::nullopt;
@@ -181,7 +205,7 @@ std::optional<InputMap> InputMap::FromJson(const nlohmann::json& doc, std::strin
                 return false;
             },
             error);
-    if (!buttonsRead)
+    if (!buttonsRead || !ReadMenuSections(doc, map, error))
     {
         return std::nullopt;
     }
@@ -196,6 +220,63 @@ std::optional<InputMap> InputMap::FromJson(const nlohmann::json& doc, std::strin
         map.stickDeadZone = zone.get<float>();
     }
     return map;
+}
+
+bool InputMap::ReadMenuSections(const nlohmann::json& doc, InputMap& map, std::string* error)
+{
+    for (const char* section : {"menuKeys", "menuButtons"})
+    {
+        if (!doc.contains(section))
+        {
+            continue;
+        }
+        const nlohmann::json& entries = doc.at(section);
+        if (!entries.is_object())
+        {
+            return Fail(error, std::string("\"") + section + "\" must be an object of name: menu move");
+        }
+        const bool isKeys = std::string_view(section) == "menuKeys";
+        for (const auto& [name, target] : entries.items())
+        {
+            const auto move = target.is_string() ? MenuMoveFor(target.get<std::string>()) : std::nullopt;
+            if (!move)
+            {
+                return Fail(error, std::string(section) + "." + name +
+                                       ": the move must be Up, Down, Left, Right, Submit or Back");
+            }
+            if (isKeys)
+            {
+                const auto key = KeyFromName(name);
+                if (!key)
+                {
+                    return Fail(error, std::string(section) + "." + name + ": unknown name \"" + name + "\"");
+                }
+                map.menuKeys[*key] = *move;
+            }
+            else
+            {
+                const auto button = ButtonFromName(name);
+                if (!button)
+                {
+                    return Fail(error, std::string(section) + "." + name + ": unknown name \"" + name + "\"");
+                }
+                map.menuButtons[*button] = *move;
+            }
+        }
+    }
+    return true;
+}
+
+const UiNav* InputMap::MenuForKey(KeyCode key) const
+{
+    const auto it = menuKeys.find(key);
+    return it != menuKeys.end() ? &it->second : nullptr;
+}
+
+const UiNav* InputMap::MenuForButton(int button) const
+{
+    const auto it = menuButtons.find(button);
+    return it != menuButtons.end() ? &it->second : nullptr;
 }
 
 InputMap InputMap::LoadOrDefaults(const std::string& path)

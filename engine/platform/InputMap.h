@@ -4,6 +4,8 @@
 // controller button names ("a", "x", "leftshoulder", "start", "dpup", plus "lefttrigger"/"righttrigger").
 // A binding's target is an action name or one of the four move directions ("Move Left", ...).
 
+#include "engine/ui/PointerInput.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,15 +60,22 @@ public:
     [[nodiscard]] const InputBinding* ForTrigger(int axis) const;
     /// Stick deflection (0..1) under which the left stick reads as centred.
     [[nodiscard]] float StickDeadZone() const { return stickDeadZone; }
+    /// The menu move a key or controller button makes ("menuKeys" and "menuButtons" of the file), or null.
+    [[nodiscard]] const UiNav* MenuForKey(KeyCode key) const;
+    [[nodiscard]] const UiNav* MenuForButton(int button) const;
 
     void BindKey(KeyCode key, InputBinding binding) { keys[key] = std::move(binding); }
     void BindButton(int button, InputBinding binding) { buttons[button] = std::move(binding); }
     void BindTrigger(int axis, InputBinding binding) { triggers[axis] = std::move(binding); }
 
 private:
+    static bool ReadMenuSections(const nlohmann::json& doc, InputMap& map, std::string* error);
+
     std::unordered_map<KeyCode, InputBinding> keys;
     std::unordered_map<int, InputBinding> buttons;
     std::unordered_map<int, InputBinding> triggers;
+    std::unordered_map<KeyCode, UiNav> menuKeys;
+    std::unordered_map<int, UiNav> menuButtons;
     float stickDeadZone = 0.2f; // about where worn sticks stop drifting
 };
 

@@ -8,9 +8,9 @@ namespace engine
 
 PrefsBatch::PrefsBatch() : PrefsBatch(*PlayerPrefs::Current()) {}
 
-PrefsBatch::PrefsBatch(PrefsStore& store) : store(&store)
+PrefsBatch::PrefsBatch(PrefsStore& batched) : store(&batched)
 {
-    store.BeginBatch();
+    batched.BeginBatch();
 }
 
 PrefsBatch::~PrefsBatch()

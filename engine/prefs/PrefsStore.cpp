@@ -200,9 +200,12 @@ bool PrefsStore::FinishWrite(sqlite3_stmt* statement, int bindResult, std::strin
 
 void PrefsStore::RollBack()
 {
-    if (database != nullptr && sqlite3_get_autocommit(database.get()) == 0)
+    if (database != nullptr && sqlite3_get_autocommit(database.get()) == 0 &&
+        sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
     {
-        sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        // Closing the connection still drops the open transaction; until then writes would join it.
+        Log::Error("prefs", "could not roll back an unfinished write in " + Describe() + ": " +
+                                sqlite3_errmsg(database.get()));
     }
 }
 
@@ -343,15 +346,15 @@ bool PrefsStore::SimulateWriteFault(PrefsWriteFault fault, int commitsAllowed)
     }
     case PrefsWriteFault::CommitRefused:
         // A commit hook that answers non-zero turns the commit into a rollback.
-        this->commitsAllowed = commitsAllowed;
+        commitsLeftBeforeRefusal = commitsAllowed;
         sqlite3_commit_hook(
             db,
             [](void* context)
             {
                 auto* store = static_cast<PrefsStore*>(context);
-                if (store->commitsAllowed > 0)
+                if (store->commitsLeftBeforeRefusal > 0)
                 {
-                    --store->commitsAllowed;
+                    --store->commitsLeftBeforeRefusal;
                     return 0;
                 }
                 return 1;

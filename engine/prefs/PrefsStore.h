@@ -114,7 +114,7 @@ private:
     /// refused and its end rolls everything back, so none of it lands.
     bool isBatchFailed = false;
     /// Commits the CommitRefused fault still lets through.
-    int commitsAllowed = 0;
+    int commitsLeftBeforeRefusal = 0;
 };
 
 } // namespace engine

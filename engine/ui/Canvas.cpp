@@ -16,6 +16,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t)
     t.Field("referenceResolution", &Canvas::referenceResolution);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("keyboardNavigation", &Canvas::keyboardNavigation);
 }
 
 void Canvas::Awake()

@@ -22,6 +22,9 @@ public:
     /// screen twice as wide and half as high keeps the reference scale at 0.5.
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+    /// Arrows, a d-pad or a stick move a visible focus between this canvas's widgets (menus, not the
+    /// fighting controls, whose keys steer the fighter).
+    bool keyboardNavigation = false;
 
     /// Screen pixels per canvas unit for the current Screen size.
     [[nodiscard]] float scaleFactor() const;

@@ -39,9 +39,9 @@ float DragAxes::GetAxis(std::string_view name)
 
 void DragAxes::AddDrag(const Vector2& deltaPixels)
 {
-    // Screen Y grows downwards; a drag upwards reads positive, as the mouse axis does.
+    // UI space has Y up, so a drag upwards reads positive, as the mouse axis does.
     const float scale = kDragPerPixel * ReferenceScale();
-    pending.drag += Vector2(deltaPixels.x * scale, -deltaPixels.y * scale);
+    pending.drag += deltaPixels * scale;
 }
 
 void DragAxes::AddScroll(float notches)

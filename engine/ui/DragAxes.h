@@ -27,7 +27,7 @@ public:
     /// This frame's value of "Mouse X", "Mouse Y" or "Mouse ScrollWheel"; 0 for any other name.
     [[nodiscard]] static float GetAxis(std::string_view name);
 
-    /// A drag step in screen pixels (Y down).
+    /// A drag step in the UI's pixel space (Y up).
     static void AddDrag(const Vector2& deltaPixels);
     static void AddScroll(float notches);
     /// The change, in screen pixels, of the distance between two dragging fingers.

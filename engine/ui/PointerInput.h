@@ -29,4 +29,16 @@ enum class UiKey
     Escape
 };
 
+/// Moves of the menus' keyboard and gamepad focus: step to the nearest widget in a direction, press the
+/// focused widget, or go back (the front panel's back button).
+enum class UiNav
+{
+    Up,
+    Down,
+    Left,
+    Right,
+    Submit,
+    Back
+};
+
 } // namespace engine

@@ -189,6 +189,9 @@ void UiSystem::OnInput()
         case QueuedEvent::Kind::Key:
             HandleKey(e.key);
             break;
+        case QueuedEvent::Kind::Navigation:
+            HandleNavigation(e.nav);
+            break;
         }
     }
     DragAxes::PublishFrame();
@@ -304,6 +307,7 @@ void UiSystem::UpdateHover(PointerState& state, GameObject* hit, const PointerEv
 
 void UiSystem::PointerDown(int id, PointerState& state, const Vector2& at)
 {
+    isFocusShown = false; // a finger or the mouse takes over from the keys
     if (state.isDown)
     {
         // A press without its release (a lost sample): let the old press go without a click.

@@ -29,6 +29,7 @@ namespace engine
 class Canvas;
 class Graphic;
 class InputField;
+class Selectable;
 
 class UiSystem : public EngineSystem
 {
@@ -40,6 +41,15 @@ public:
     void QueuePointer(const PointerInput& input);
     void QueueText(std::string utf8);
     void QueueKey(UiKey key);
+    /// A menu move from the keyboard or a gamepad (arrows, d-pad, stick, Enter, Esc, A, B).
+    void QueueNavigation(UiNav move);
+
+    /// The widget the keyboard and gamepad focus is on, while it can still be pressed; nullptr otherwise.
+    [[nodiscard]] Selectable* focusedWidget() const;
+    /// True once a menu move has shown the focus (a pointer never shows it).
+    [[nodiscard]] bool isFocusVisible() const { return isFocusShown; }
+    /// Puts the focus on a widget and shows it (nullptr hides it).
+    void SetFocusedWidget(Selectable* widget);
 
     /// True while the pointer is over a graphic that catches pointers (a lifted finger is over nothing).
     [[nodiscard]] bool IsPointerOverUi(int pointerId) const;
@@ -78,12 +88,14 @@ private:
         {
             Pointer,
             Text,
-            Key
+            Key,
+            Navigation
         };
         Kind kind = Kind::Pointer;
         PointerInput pointer;
         std::string text;
         UiKey key = UiKey::Enter;
+        UiNav nav = UiNav::Submit;
     };
 
     struct PointerState
@@ -105,12 +117,18 @@ private:
     void FeedDragAxes(int id, const Vector2& delta);
     void UpdateHover(PointerState& state, GameObject* hit, const PointerEventData& data);
     void HandleKey(UiKey key);
+    void HandleNavigation(UiNav move);
+    /// Interactable widgets of navigable canvases that nothing covers, in drawing order.
+    [[nodiscard]] std::vector<Selectable*> FocusCandidates() const;
+    void AppendFocusHighlight(std::vector<UiDrawCommand>& out) const;
     [[nodiscard]] PointerEventData MakeEvent(int id, const PointerState& state, const Vector2& delta) const;
     [[nodiscard]] std::vector<Canvas*> RootCanvases() const;
 
     std::vector<QueuedEvent> queue;
     std::map<int, PointerState> pointers;
     Ref<InputField> focused;
+    Ref<Selectable> focusWidget; ///< the keyboard and gamepad focus
+    bool isFocusShown = false;
 };
 
 } // namespace engine

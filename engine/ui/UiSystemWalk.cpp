@@ -163,6 +163,7 @@ void UiSystem::CollectDrawCommands(std::vector<UiDrawCommand>& out)
              ctx.color = color;
              v.graphic->AppendDrawCommands(ctx, out);
          });
+    AppendFocusHighlight(out);
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Forwards the game's level events to the analytics service. The service arrives with the ads and
-// analytics work; until a scene creates a forwarder `instance` stays empty and every sender skips its
-// event. AddAnalyticsEvent is virtual so the service's sink (or a test double) can take the events.
+// Forwards the game's level events (started, completed, failed, per story) to the platform's analytics
+// service. The start-up scene carries one; it keeps itself across scene loads and the last one created
+// receives the events through `instance`. AddAnalyticsEvent is virtual so a test double can take them.
 
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,12 +22,12 @@ public:
     /// The forwarder that receives events; empty until one is created.
     static engine::Ref<AnalyticsScript> instance;
 
-    /// Sends one custom event named `EventName` with the entries of `dictionary`.
-    virtual void AddAnalyticsEvent(const std::string& EventName, const Dictionary& dictionary)
-    {
-        (void)EventName;
-        (void)dictionary;
-    }
+    void Awake() override;
+    /// The first time it runs it keeps its object across scene loads.
+    void Start() override;
+
+    /// Sends one custom event named `EventName` with the entries of `dictionary`; the answer is ignored.
+    virtual void AddAnalyticsEvent(const std::string& EventName, const Dictionary& dictionary);
 
     static void ResetClassWideState();
 };

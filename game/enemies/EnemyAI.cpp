@@ -14,7 +14,9 @@
 #include "game/level/SurvivalMode.h"
 #include "game/profile/PlayerPrefsManager.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace game
@@ -62,6 +64,8 @@ void EnemyAI::Reflect(engine::TypeBuilder<EnemyAI>& t)
     t.Base<EnemyActions>()
         .Field("enableAI", &EnemyAI::enableAI)
         .Field("ActiveAIStates", &EnemyAI::ActiveAIStates)
+        .Field("hitPointScale", &EnemyAI::hitPointScale)
+        .Field("defendChanceBonus", &EnemyAI::defendChanceBonus)
         .Operation("AI", &EnemyAI::AI)
         .Operation("SetEnemyTactic", &EnemyAI::SetEnemyTactic)
         .Operation("SetZSpread", &EnemyAI::SetZSpread)
@@ -125,7 +129,7 @@ void EnemyAI::ApplyDifficultyRow(int row)
 {
     const DifficultyRow& r = kRows[static_cast<std::size_t>(row)];
     attackInterval = r.attackInterval;
-    defendChance = r.defendChance;
+    defendChance = std::clamp(r.defendChance + defendChanceBonus, 0.0f, 100.0f);
     hitRecoveryTime = r.hitRecoveryTime;
     standUpTime = r.standUpTime;
     KnockbackForce = r.KnockbackForce;
@@ -135,8 +139,9 @@ void EnemyAI::ApplyDifficultyRow(int row)
     }
     if (HealthSystem* health = GetComponent<HealthSystem>())
     {
-        health->MaxHp = r.hitPoints;
-        health->CurrentHp = r.hitPoints;
+        const int hitPoints = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.hitPoints) * hitPointScale)));
+        health->MaxHp = hitPoints;
+        health->CurrentHp = hitPoints;
     }
 }
 

@@ -20,6 +20,11 @@ public:
     bool enableAI = false;
     /// States in which the AI may choose a new action.
     std::vector<UNITSTATE> ActiveAIStates{UNITSTATE::IDLE, UNITSTATE::WALK};
+    /// Hit points of the difficulty row are multiplied by this: a boss or a champion outlasts the rank and
+    /// file on every difficulty. 1 for ordinary enemies.
+    float hitPointScale = 1.0f;
+    /// Percent added to the row's block chance (the result is kept within 0..100): a boss's block habit.
+    float defendChanceBonus = 0.0f;
 
     /// Refreshes distanceToTarget and distance and classifies them; FARRANGE without a target.
     RANGE GetDistanceToTarget();

@@ -9,14 +9,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/enemies/EnemyActions.h"
+#include "game/enemies/BreakableObject.h"
+#include "game/fighters/HealthPickup.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerMovement.h"
 #include "game/fighters/UnitState.h"
 #include "game/level/FrontDoorRoute.h"
+#include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -34,6 +39,9 @@ constexpr const char* kTimesUpText = "LevelScreens/LevelFailScreen/Card/TimesUpT
 constexpr const char* kEntryButtons[] = {"LevelScreens/ObjectiveScreen/Card/PlayButton",
                                          "LevelScreens/ObjectiveScreen/Card/SkipButton"};
 constexpr const char* kDifficultyNames[] = {"easy", "medium", "hard", "impossible"};
+constexpr const char* kStoryNames[] = {"Story One", "Story Two"};
+constexpr const char* kStoryTwoScene = "StoryTwo_Levels";
+constexpr int kSurvivalGameMode = 1;
 
 // Where the fighter stands to hit: the blows' boxes sit 0.85 to 1.0 m ahead and are about 1.1 m long,
 // so 0.85 m from the enemy's centre lands every blow of both combos.
@@ -50,6 +58,16 @@ constexpr float kStuckDistance = 0.1f;    ///< metres of way that count as movin
 constexpr float kDetourSeconds = 0.6f;    ///< game seconds of sidestep in depth round a fixed obstacle
 constexpr float kGuardDistance = 1.7f;    ///< metres: an enemy winding up closer than this is blocked
 constexpr float kLaneDepth = 0.8f;        ///< metres off the level's middle line before walking back to it
+constexpr float kMiddleSlack = 1.5f;
+constexpr float kHurtShare = 0.7f;        ///< below this share of full health a health item is worth a walk
+constexpr float kBadlyHurtShare = 0.35f;  ///< below this share it is worth a walk even with enemies close
+constexpr float kItemSight = 9.0f;        ///< metres within which a health item or a prop is noticed
+constexpr float kSafeDistance = 2.5f;     ///< metres: no enemy this close, so there is time to walk away
+constexpr float kPropReach = 1.0f;
+constexpr float kDepthFirstSeconds = 2.5f; ///< game seconds of lining up in depth after stepping round a prop
+constexpr float kSeekSeconds = 6.0f;      ///< game seconds a walk to an item may take before it is dropped
+constexpr int kSeekTries = 4;             ///< unblocking attempts before an item counts as out of reach
+constexpr float kSeekPause = 8.0f;        ///< game seconds before an item out of reach is looked for again        ///< metres along x from a prop's centre where a punch breaks it      ///< survival: metres from the street's middle that count as there
 
 bool IsShown(const char* path)
 {
@@ -63,26 +81,64 @@ float Sign(float v)
 
 } // namespace
 
-AutoPlayer::AutoPlayer(int levelNumber, int difficultyLevel) : level(levelNumber), difficulty(difficultyLevel) {}
+AutoPlayer::AutoPlayer(int levelNumber, int difficultyLevel, int storyNumber)
+    : level(levelNumber), difficulty(difficultyLevel), story(storyNumber == 2 ? 2 : 1)
+{
+}
 
 AutoPlayer::~AutoPlayer() = default;
 
 void AutoPlayer::ChooseLevel(int levelNumber, int difficultyLevel)
 {
+    ChooseStoryLevel(1, levelNumber, difficultyLevel);
+}
+
+void AutoPlayer::ChooseStoryLevel(int storyNumber, int levelNumber, int difficultyLevel)
+{
     PPM::SetGameMode(0);
+    PPM::SetGameDifficulty(difficultyLevel);
+    if (storyNumber == 2)
+    {
+        PPM::SetSMap(2);
+        PPM::SetCurrentLevelOfStoryTwo(levelNumber);
+        if (PPM::GetLevelsOfStory_Two() < levelNumber)
+        {
+            PPM::SetLevelsOfStory_Two(levelNumber);
+        }
+        return;
+    }
     PPM::SetSMap(1);
     PPM::SetCurrentLevelOfStoryOne(levelNumber);
-    PPM::SetGameDifficulty(difficultyLevel);
     if (PPM::GetLevelsOfStory_One() < levelNumber)
     {
         PPM::SetLevelsOfStory_One(levelNumber);
     }
 }
 
+void AutoPlayer::ChooseSurvival(int difficultyLevel)
+{
+    ChooseStoryLevel(1, 1, difficultyLevel);
+    PPM::SetGameMode(kSurvivalGameMode);
+}
+
+void AutoPlayer::PlaySurvival(float seconds)
+{
+    isSurvival = true;
+    survivalSeconds = std::max(0.0f, seconds);
+}
+
 void AutoPlayer::Prepare(const engine::LaunchOptions& options)
 {
     level = options.level.value_or(level);
     difficulty = options.difficulty.value_or(difficulty);
+    if (options.sceneName == kStoryTwoScene)
+    {
+        story = 2;
+    }
+    if (options.isSurvival)
+    {
+        PlaySurvival(static_cast<float>(options.seconds.value_or(0.0)));
+    }
     if (options.profilePath.empty())
     {
         std::string error;
@@ -104,7 +160,14 @@ void AutoPlayer::Prepare(const engine::LaunchOptions& options)
         frontDoor = std::make_unique<FrontDoorRoute>(level, difficulty);
         return;
     }
-    ChooseLevel(level, difficulty);
+    if (isSurvival)
+    {
+        ChooseSurvival(difficulty);
+    }
+    else
+    {
+        ChooseStoryLevel(story, level, difficulty);
+    }
 }
 
 bool AutoPlayer::IsFinished() const
@@ -151,6 +214,12 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
         return;
     }
 
+    if (!hasPreparedServices && !frontDoor)
+    {
+        hasPreparedServices = true;
+        // Coming in through the menus, the start-up scene has made them already.
+        PrepareRunServices();
+    }
     engine::GameObject* fighter = engine::FindWithTag("Player");
     if (fighter != nullptr)
     {
@@ -159,6 +228,17 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
             report.healthLeft = health->CurrentHp;
             report.maxHealth = health->MaxHp;
         }
+    }
+    if (report.outcome == AutoPlayOutcome::Completed && rewardStep != RewardStep::Done)
+    {
+        if (StepDoubleReward())
+        {
+            finishAt = engine::Time::realtimeSinceStartup() + kResultLingerSeconds;
+            return;
+        }
+        rewardStep = RewardStep::Done;
+        finishAt = engine::Time::realtimeSinceStartup() + kResultLingerSeconds;
+        hasResultPicture = false;
     }
     if (report.outcome != AutoPlayOutcome::Playing)
     {
@@ -197,6 +277,15 @@ void AutoPlayer::BeforeFrame(engine::Engine& e)
     if (startTime < 0.0f)
     {
         startTime = now;
+        cashAtStart = PPM::GetCash();
+    }
+    if (isSurvival)
+    {
+        WatchSurvival();
+        if (report.outcome != AutoPlayOutcome::Playing)
+        {
+            return;
+        }
     }
     if (pictureAt >= 0.0f && now >= pictureAt)
     {
@@ -224,27 +313,168 @@ void AutoPlayer::ReadResultScreens()
     }
 }
 
+void AutoPlayer::WatchSurvival()
+{
+    if (const GameStateManager* controller = GameStateManager::instance.get())
+    {
+        report.kills = controller->enemyCountofSurvivalMode;
+    }
+    report.cashEarned = cashAtStart < 0 ? 0 : PPM::GetCash() - cashAtStart;
+    const float fought = engine::Time::time() - startTime;
+    report.secondsTaken = fought;
+    if (survivalSeconds > 0.0f && fought >= survivalSeconds)
+    {
+        report.outcome = AutoPlayOutcome::Survived;
+        Steer(engine::Vector2(0.0f));
+        Hold("Defend", false);
+        finishAt = engine::Time::realtimeSinceStartup();
+    }
+}
+
+bool AutoPlayer::SeekHealth(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy)
+{
+    const float now = engine::Time::time();
+    const bool isSeeking = SeekHealthStep(at, health, maxHealth, nearestEnemy);
+    if (!isSeeking)
+    {
+        seekingSince = -1.0f;
+        return false;
+    }
+    if (seekingSince < 0.0f)
+    {
+        seekingSince = now;
+    }
+    else if (now - seekingSince > kSeekSeconds)
+    {
+        // Walked too long without reaching it: fight on and look again later.
+        seekingSince = -1.0f;
+        seekPausedUntil = now + kSeekPause;
+        return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::SeekHealthStep(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy)
+{
+    const float share = maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 1.0f;
+    const bool isSafe = nearestEnemy > kSafeDistance;
+    if (share >= kHurtShare || (!isSafe && share >= kBadlyHurtShare) || engine::Time::time() < seekPausedUntil)
+    {
+        return false;
+    }
+    if (stuckTries >= kSeekTries)
+    {
+        // Behind a boundary or a wall: fight on and look again later.
+        stuckTries = 0;
+        seekPausedUntil = engine::Time::time() + kSeekPause;
+        return false;
+    }
+    const engine::Vector3* best = nullptr;
+    engine::Vector3 item(0.0f);
+    float bestDistance = kItemSight;
+    bool isProp = false;
+    for (HealthPickup* pickup : engine::FindObjectsOfType<HealthPickup>())
+    {
+        const engine::Vector3 p = pickup->transform()->position();
+        const float d = std::hypot(p.x - at.x, p.z - at.z);
+        if (d < bestDistance)
+        {
+            bestDistance = d;
+            item = p;
+            best = &item;
+        }
+    }
+    if (best == nullptr && isSafe)
+    {
+        // Nothing lying about: a crate or a barrel close by may hold some.
+        for (BreakableObject* prop : engine::FindObjectsOfType<BreakableObject>())
+        {
+            const engine::Vector3 p = prop->transform()->position();
+            const float d = std::hypot(p.x - at.x, p.z - at.z);
+            if (d < bestDistance)
+            {
+                bestDistance = d;
+                item = p;
+                best = &item;
+                isProp = true;
+            }
+        }
+    }
+    if (best == nullptr)
+    {
+        return false;
+    }
+    const float dx = item.x - at.x;
+    const float dz = item.z - at.z;
+    if (isProp)
+    {
+        // Stand beside it along the street, level with it, and punch.
+        const float side = Sign(dx);
+        const float alongError = dx - side * kPropReach;
+        if (std::abs(alongError) <= kStrikeSlack && std::abs(dz) <= kDepthSlack)
+        {
+            Steer(engine::Vector2(0.0f));
+            if (engine::Time::time() >= nextBlowTime)
+            {
+                Tap("Punch");
+                nextBlowTime = engine::Time::time() + kBlowInterval * 3.0f;
+            }
+            return true;
+        }
+        Steer(engine::Vector2(std::abs(alongError) > kStrikeSlack * 0.5f ? -Sign(alongError) : 0.0f,
+                              std::abs(dz) > kDepthSlack * 0.5f ? -Sign(dz) : 0.0f));
+        PunchThroughIfStuck(at);
+        return true;
+    }
+    Steer(engine::Vector2(std::abs(dx) > 0.2f ? -Sign(dx) : 0.0f, std::abs(dz) > 0.2f ? -Sign(dz) : 0.0f));
+    PunchThroughIfStuck(at);
+    return true;
+}
+
+void AutoPlayer::HoldTheMiddle(const engine::Vector3& at)
+{
+    // The spawn points stand on both sides of the street's middle: waiting there meets each group head on.
+    engine::Vector2 stick(0.0f);
+    if (std::abs(at.x) > kMiddleSlack)
+    {
+        stick.x = at.x > 0.0f ? 1.0f : -1.0f; // screen right is world -x
+    }
+    if (std::abs(at.z) > kLaneDepth)
+    {
+        stick.y = at.z > 0.0f ? 1.0f : -1.0f; // stick up is away from the viewer (world -z)
+    }
+    Steer(stick);
+}
+
 bool AutoPlayer::TapShownButton()
 {
     for (const char* path : kEntryButtons)
     {
-        engine::GameObject* button = engine::FindGameObject(path);
-        const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
-        auto* ui = engine->GetSystem<engine::UiSystem>();
-        if (rect == nullptr || ui == nullptr)
+        if (TapPath(path))
         {
-            continue;
+            return true;
         }
-        const engine::UIRect box = rect->ScreenRect();
-        pointerAt = engine::Vector2(box.x + box.width * 0.5f, box.y + box.height * 0.5f);
-        ui->QueuePointer(engine::PointerInput{0, engine::PointerInput::Phase::Down, pointerAt});
-        wasPressed = true;
-        // The screen may take a moment (a fade, a typing objective) before the next button means anything;
-        // real time, since screens run while the game's clock may stand still.
-        waitUntil = engine::Time::realtimeSinceStartup() + kScreenTapPause;
-        return true;
     }
     return false;
+}
+
+bool AutoPlayer::TapPath(const char* path)
+{
+    engine::GameObject* button = engine::FindGameObject(path);
+    const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
+    auto* ui = engine->GetSystem<engine::UiSystem>();
+    if (rect == nullptr || ui == nullptr)
+    {
+        return false;
+    }
+    const engine::UIRect box = rect->ScreenRect();
+    pointerAt = engine::Vector2(box.x + box.width * 0.5f, box.y + box.height * 0.5f);
+    ui->QueuePointer(engine::PointerInput{0, engine::PointerInput::Phase::Down, pointerAt});
+    wasPressed = true;
+    // The screen may take a moment (a fade, a typing objective) before the next button means anything;
+    // real time, since screens run while the game's clock may stand still.
+    waitUntil = engine::Time::realtimeSinceStartup() + kScreenTapPause;
+    return true;
 }
 
 AutoPlayer::Sighting AutoPlayer::NearestEnemy(const engine::Vector3& from, int* livingCount) const
@@ -295,6 +525,11 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
         Steer(detourStick);
         return;
     }
+    if (const auto* health = fighter.GetComponent<HealthSystem>();
+        health != nullptr && SeekHealth(at, health->CurrentHp, health->MaxHp, target.enemy ? target.distance : 1e9f))
+    {
+        return;
+    }
 
     const auto* state = fighter.GetComponent<UnitState>();
     const UNITSTATE own = state != nullptr ? state->currentState : UNITSTATE::IDLE;
@@ -302,6 +537,12 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
                         own == UNITSTATE::KNOCKDOWN || own == UNITSTATE::KNOCKDOWNGROUNDED ||
                         own == UNITSTATE::STANDUP || own == UNITSTATE::DEATH;
 
+    if (target.enemy == nullptr && isSurvival)
+    {
+        Hold("Defend", false);
+        HoldTheMiddle(at);
+        return;
+    }
     if (target.enemy == nullptr)
     {
         Hold("Defend", false);
@@ -335,7 +576,8 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
     {
         engine::Vector2 stick(0.0f);
         // The stick's x is screen right (world -x); its y is away from the viewer (world -z).
-        if (std::abs(alongError) > kStrikeSlack * 0.5f)
+        const bool isLiningUp = now < depthFirstUntil && std::abs(dz) > kDepthSlack;
+        if (std::abs(alongError) > kStrikeSlack * 0.5f && !isLiningUp)
         {
             stick.x = -Sign(alongError);
         }
@@ -373,7 +615,9 @@ void AutoPlayer::PunchThroughIfStuck(const engine::Vector3& at)
     const bool hasMoved = std::hypot(at.x - lastPosition.x, at.z - lastPosition.z) > kStuckDistance;
     if (stuckSince < 0.0f || hasMoved)
     {
-        stuckTries = hasMoved ? 0 : stuckTries;
+        // Way made by a detour of its own does not count: back at the same obstacle, the next try follows.
+        const bool isFreshWay = hasMoved && now > detourUntil + 2.0f * kStuckSeconds;
+        stuckTries = isFreshWay ? 0 : stuckTries;
         stuckSince = now;
         lastPosition = at;
     }
@@ -381,15 +625,23 @@ void AutoPlayer::PunchThroughIfStuck(const engine::Vector3& at)
     {
         // Something stands in the way. A prop breaks under a punch or two; what does not break is walked
         // round in depth, toward the open front of the street first.
-        if (stuckTries % 2 == 0)
+        if (stuckTries % 3 == 0)
         {
             Tap("Punch");
         }
-        else
+        else if (stuckTries % 3 == 1)
         {
-            const float toward = (stuckTries / 2) % 2 == 0 ? 1.0f : -1.0f; // world z
+            const float toward = (stuckTries / 3) % 2 == 0 ? 1.0f : -1.0f; // world z
             detourStick = engine::Vector2(0.0f, -toward);
             detourUntil = now + kDetourSeconds;
+        }
+        else
+        {
+            // Hemmed in at a prop's corner: step along the street, one way then the other, and come again.
+            detourStick = engine::Vector2((stuckTries / 3) % 2 == 0 ? 1.0f : -1.0f, 0.0f);
+            detourUntil = now + kDetourSeconds * 2.0f;
+            // Then line up in depth first, clear of whatever stood in the way, and close in after.
+            depthFirstUntil = detourUntil + kDepthFirstSeconds;
         }
         ++stuckTries;
         stuckSince = now;
@@ -476,19 +728,67 @@ std::string AutoPlayer::Describe() const
     case AutoPlayOutcome::GaveUp:
         outcome = "gave up";
         break;
+    case AutoPlayOutcome::Survived:
+        outcome = "still standing";
+        break;
     }
     const char* difficultyName = difficulty >= 0 && difficulty < 4 ? kDifficultyNames[difficulty] : "unknown";
     char line[256];
-    std::snprintf(line, sizeof line, "autoplay: Story One level %d on %s: %s in %.1f s, health left %d/%d, %d waves",
-                  level, difficultyName, outcome, static_cast<double>(report.secondsTaken), report.healthLeft,
+    if (isSurvival)
+    {
+        const char* ending = report.outcome == AutoPlayOutcome::Playing ? "still standing" : outcome;
+        if (report.outcome == AutoPlayOutcome::Failed || report.outcome == AutoPlayOutcome::TimeOver)
+        {
+            ending = "fell";
+        }
+        std::snprintf(line, sizeof line,
+                      "autoplay: survival on %s: %d kills, %d cash earned, survived %.1f s (%s), health left %d/%d",
+                      difficultyName, report.kills, report.cashEarned, static_cast<double>(report.secondsTaken),
+                      ending, report.healthLeft, report.maxHealth);
+        return line;
+    }
+    std::snprintf(line, sizeof line, "autoplay: %s level %d on %s: %s in %.1f s, health left %d/%d, %d waves",
+                  kStoryNames[story - 1], level, difficultyName, outcome, static_cast<double>(report.secondsTaken), report.healthLeft,
                   report.maxHealth, report.wavesSeen);
-    return line;
+    std::string text = line;
+    if (report.wasVideoWatched)
+    {
+        text += "; double-reward video watched: \"" + report.cashLineAtResult + "\" became \"" +
+                report.cashLineAfterVideo + "\"";
+    }
+    else if (report.outcome == AutoPlayOutcome::Completed && report.wasDoubleRewardOffered)
+    {
+        text += "; the double-reward video did not pay";
+    }
+    return text;
 }
 
 int AutoPlayer::Finish()
 {
+    if (isSurvival && report.outcome == AutoPlayOutcome::Playing && startTime >= 0.0f)
+    {
+        WatchSurvival(); // the run's own clock ended it first: count up to now
+    }
     std::printf("%s\n", Describe().c_str());
+    // INK_AUTOPLAY_DEBUG: where everyone stood at the end, for a run that stalled.
+    if (std::getenv("INK_AUTOPLAY_DEBUG") != nullptr)
+    {
+        for (engine::GameObject* enemy : engine::FindGameObjectsWithTag("Enemy"))
+        {
+            const auto p = enemy->transform().position();
+            std::fprintf(stderr, "autoplay: enemy %s left at %.2f %.2f %.2f\n", enemy->name.c_str(), p.x, p.y, p.z);
+        }
+        if (engine::GameObject* f = engine::FindWithTag("Player"))
+        {
+            const auto p = f->transform().position();
+            std::fprintf(stderr, "autoplay: fighter at %.2f %.2f %.2f\n", p.x, p.y, p.z);
+        }
+    }
     std::fflush(stdout);
+    if (isSurvival)
+    {
+        return report.outcome == AutoPlayOutcome::GaveUp || startTime < 0.0f ? 1 : 0;
+    }
     return report.outcome == AutoPlayOutcome::Completed ? 0 : 1;
 }
 

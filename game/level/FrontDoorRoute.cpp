@@ -1,11 +1,14 @@
 #include "game/level/FrontDoorRoute.h"
 
+#include "engine/ads/LocalAdService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdsManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -29,6 +32,12 @@ constexpr const char* kToggles[] = {"MenuCanvas/LevelSelection/GameDifficulty/To
                                     "MenuCanvas/LevelSelection/GameDifficulty/Toggles/HardToggle",
                                     "MenuCanvas/LevelSelection/GameDifficulty/Toggles/ImpossibleToggle"};
 constexpr const char* kLevelButtons = "MenuCanvas/LevelSelection/StoryOne/Levels/Level ";
+constexpr const char* kFreeCoins = "MenuCanvas/MainMenu/FreeCoinsButton";
+constexpr const char* kAdClose = "AdPanel/CloseButton";
+constexpr const char* kInfoMessage = "MenuCanvas/InfoDialog/Panel/Card/Message";
+constexpr const char* kInfoOk = "MenuCanvas/InfoDialog/Panel/Card/OkButton";
+constexpr const char* kCoinsMessage = "You received 50 coins";
+constexpr float kCoinsStepSeconds = 30.0f; ///< real seconds a coins step may wait before the route moves on
 
 constexpr float kSettleSeconds = 0.5f; ///< real seconds a screen gets to react to a tap (fades, waits)
 constexpr float kLostSeconds = 30.0f;  ///< real seconds with nothing to tap before the route gives up
@@ -63,6 +72,71 @@ void FrontDoorRoute::PrepareMenus()
     {
         PPM::SetLevelsOfStory_One(level);
     }
+}
+
+bool FrontDoorRoute::TakeFreeCoins(engine::Engine& e, float now)
+{
+    engine::LocalAdService* service = engine::LocalAdService::Current();
+    const AdsManager* ads = AdsManager::instance.get();
+    if (coinsStep == CoinsStep::Done || service == nullptr || ads == nullptr || !IsShown(kPlay))
+    {
+        return false;
+    }
+    if (coinsStepSince == 0.0f)
+    {
+        coinsStepSince = now;
+    }
+    const auto next = [&](CoinsStep step) {
+        coinsStep = step;
+        coinsStepSince = now;
+        return true;
+    };
+    if (now - coinsStepSince > kCoinsStepSeconds)
+    {
+        engine::Log::Warning("autoplay", "the free coins did not come; going on to the level");
+        coinsStep = CoinsStep::Done;
+        return false;
+    }
+    switch (coinsStep)
+    {
+    case CoinsStep::Offer:
+    {
+        const bool isReady =
+            ads->IsRewardedVideoAvailableB() || ads->IsRewardedPlacementReadyC() || ads->IsRewardedVideoReadyA();
+        if (!isReady)
+        {
+            coinsStep = CoinsStep::Done;
+            return false;
+        }
+        return TapIfShown(e, kFreeCoins) && next(CoinsStep::Watching);
+    }
+    case CoinsStep::Watching:
+        if (TapIfShown(e, kAdClose, "video-close"))
+        {
+            next(CoinsStep::Message);
+        }
+        return true;
+    case CoinsStep::Message:
+    {
+        engine::GameObject* message = engine::FindGameObject(kInfoMessage);
+        const auto* text = message != nullptr ? message->GetComponent<engine::Text>() : nullptr;
+        if (text == nullptr || text->text != kCoinsMessage)
+        {
+            return true;
+        }
+        if (pendingPicture.empty() && coinsStepSince + kSettleSeconds <= now)
+        {
+            // A moment to let the message type itself out, then its picture, then the close.
+            pendingPicture = "coins";
+            waitUntil = now + kSettleSeconds;
+            return next(CoinsStep::Done) && TapIfShown(e, kInfoOk);
+        }
+        return true;
+    }
+    case CoinsStep::Done:
+        break;
+    }
+    return false;
 }
 
 bool FrontDoorRoute::TapIfShown(engine::Engine& e, std::string_view path, std::string_view picture)
@@ -108,7 +182,7 @@ void FrontDoorRoute::BeforeFrame(engine::Engine& e)
         PrepareMenus();
     }
     const bool tapped =
-        TapIfShown(e, kConsent, "consent") || TapIfShown(e, kPlay, "menu") || TapIfShown(e, kStory, "modes") ||
+        TapIfShown(e, kConsent, "consent") || TakeFreeCoins(e, now) || TapIfShown(e, kPlay, "menu") || TapIfShown(e, kStory, "modes") ||
         (!hasChosenDifficulty && IsShown(kDifficultyPage) &&
          TapIfShown(e, kToggles[std::clamp(difficulty, 0, 3)], "difficulty") && (hasChosenDifficulty = true)) ||
         (!hasChosenDifficulty && TapIfShown(e, kDifficultyButton, "story")) ||

@@ -1,7 +1,8 @@
 #pragma once
 // The scripted player's way in through the front door: from the start-up scene through the consent
 // question, the main menu, the level selection and the difficulty page to a Story One level, only by
-// tapping what a person taps. AutoPlayer hands it the frames while the start-up or menu scene is up.
+// tapping what a person taps. When the run has ads it takes the main menu's free coins on the way: the
+// video watched to its end, the coins message read and closed. AutoPlayer hands it the frames while the start-up or menu scene is up.
 
 #include "engine/core/Math.h"
 
@@ -32,6 +33,16 @@ public:
     std::string TakePictureRequest();
 
 private:
+    enum class CoinsStep
+    {
+        Offer,    ///< on the main menu: press Free coins when a video is ready
+        Watching, ///< the video plays: press its close button once it shows
+        Message,  ///< wait for the coins message, then close it
+        Done,
+    };
+
+    /// One frame of taking the free coins; false once there is nothing (more) to do for them.
+    bool TakeFreeCoins(engine::Engine& engine, float now);
     bool TapIfShown(engine::Engine& engine, std::string_view path, std::string_view picture = {});
     void PrepareMenus();
 
@@ -45,6 +56,8 @@ private:
     bool hasChosenDifficulty = false;
     std::string pendingPicture;
     bool isLost = false;
+    CoinsStep coinsStep = CoinsStep::Offer;
+    float coinsStepSince = 0.0f; ///< real time the current coins step began
 };
 
 } // namespace game

@@ -78,6 +78,12 @@ void GameStateManager::Awake()
     // A time-out leaves the flag set; a new level must not count as running before its Play.
     isGameRunning = false;
     gameData = GameData::Get();
+    // A level pays only the videos it asked for itself: flags left from another level are lowered here.
+    if (AdsManager* ads = AdsManager::instance.get())
+    {
+        ads->doubleReward = false;
+        ads->skipLevel = false;
+    }
 }
 
 void GameStateManager::OnEnable()

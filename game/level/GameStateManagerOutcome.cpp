@@ -261,8 +261,9 @@ void GameStateManager::RequestRewardedVideo(int purpose, bool& requested, void (
         requested = true;
         ads->ShowRewardedVideoB(purpose);
     }
-    else if (ads != nullptr && ads->IsRewardedVideoReadyC())
+    else if (ads != nullptr && ads->IsRewardedPlacementReadyC())
     {
+        // Tested on the placement it will show, so a network C offer that cannot play falls through.
         (ads->*showC)();
     }
     else if (ads != nullptr && ads->IsRewardedVideoReadyA())

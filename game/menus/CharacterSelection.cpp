@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -237,6 +238,7 @@ void CharacterSelection::BuyCharacter()
     }
     {
         // Ownership and payment land together or not at all.
+        engine::PrefsBatch batch;
         PPM::SetUnlockCharacter(currentCharacterIndex, PPM::FlagSet);
         PPM::DeductCash(price);
     }
@@ -258,7 +260,7 @@ void CharacterSelection::GetFreeCoins()
 
 void CharacterSelection::GrantVideoReward()
 {
-    PPM::SetCash(VideoOffer::kRewardCoins);
+    VideoOffer::PayRewardCoins();
     if (InfoDialoge* dialog = infoDialoge.get())
     {
         dialog->ShowInformation(VideoOffer::kRewardMessage);

@@ -294,7 +294,7 @@ void LevelSelect::GetFreeCoins()
 
 void LevelSelect::GrantVideoReward()
 {
-    PPM::SetCash(VideoOffer::kRewardCoins);
+    VideoOffer::PayRewardCoins();
     if (InfoDialoge* dialog = infoDialoge.get())
     {
         dialog->ShowInformation(VideoOffer::kRewardMessage);

@@ -104,7 +104,7 @@ void MainMenu::GetFreeCoins()
 
 void MainMenu::GrantVideoReward()
 {
-    PPM::SetCash(VideoOffer::kRewardCoins);
+    VideoOffer::PayRewardCoins();
     if (InfoDialoge* dialog = infoDialoge.get())
     {
         dialog->ShowInformation(VideoOffer::kRewardMessage);

@@ -1,5 +1,8 @@
 #include "game/menus/VideoOffer.h"
 
+#include "engine/prefs/PrefsBatch.h"
+#include "game/profile/PlayerPrefsManager.h"
+
 namespace game
 {
 
@@ -15,7 +18,8 @@ bool VideoOffer::Show(int purpose, void (AdsManager::*showC)())
         ads->ShowRewardedVideoB(purpose);
         return true;
     }
-    if (ads->IsRewardedVideoReadyC())
+    // Network C is tested on the placement it will show, so an offer it cannot play falls through to A.
+    if (ads->IsRewardedPlacementReadyC())
     {
         (ads->*showC)();
         return true;
@@ -26,6 +30,12 @@ bool VideoOffer::Show(int purpose, void (AdsManager::*showC)())
         return true;
     }
     return false;
+}
+
+void VideoOffer::PayRewardCoins()
+{
+    engine::PrefsBatch reward;
+    PlayerPrefsManager::SetCash(kRewardCoins);
 }
 
 bool VideoOffer::TakeFlag(bool AdsManager::*flag)

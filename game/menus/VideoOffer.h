@@ -26,6 +26,9 @@ public:
     /// False when there is no facade or no network has a video: the screen then says so and pays nothing.
     static bool Show(int purpose, void (AdsManager::*showC)());
 
+    /// Adds the video's coins to the balance, as one profile batch: a killed process keeps them or not.
+    static void PayRewardCoins();
+
     /// The live facade's flag, lowered when it was raised: true means the screen grants its reward now.
     static bool TakeFlag(bool AdsManager::*flag);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -68,6 +69,8 @@ void Splash::Awake()
 
 void Splash::WriteFirstRunProfile() const
 {
+    // One transaction: a killed process leaves the old profile or the whole new one.
+    engine::PrefsBatch batch;
     PPM::DeleteAllData();
     PPM::SetIsGDPRSet(0);
     PPM::SetAmbientSound(PPM::FlagSet);

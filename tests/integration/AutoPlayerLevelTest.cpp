@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -79,6 +80,87 @@ INSTANTIATE_TEST_SUITE_P(Difficulty, AutoPlayerLevel, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& param)
                          { return std::string(param.param == 0 ? "Easy" : "Medium"); });
 
+struct StoryLevel
+{
+    int story;
+    int level;
+    int difficulty;
+};
+
+std::vector<StoryLevel> EveryStoryLevelOnEasyAndMedium()
+{
+    std::vector<StoryLevel> levels;
+    for (int story = 1; story <= 2; ++story)
+    {
+        for (int level = 1; level <= 10; ++level)
+        {
+            for (int difficulty = 0; difficulty <= 1; ++difficulty)
+            {
+                levels.push_back({story, level, difficulty});
+            }
+        }
+    }
+    return levels;
+}
+
+class AutoPlayerEveryLevel : public AutoPlayerLevel
+{
+};
+
+// Every story level is won by the scripted player on easy and on medium, inside the level's clock when it
+// has one, fought through two or more waves: no level is empty, unfinishable or unfair at the bottom end.
+TEST_P(AutoPlayerEveryLevel, IsWonInsideItsTimeLimit)
+{
+    const StoryLevel c = EveryStoryLevelOnEasyAndMedium()[static_cast<std::size_t>(GetParam())];
+    game::AutoPlayer player(c.level, c.difficulty, c.story);
+    game::AutoPlayer::ChooseStoryLevel(c.story, c.level, c.difficulty);
+    std::string error;
+    ASSERT_TRUE(engine->LoadSceneNow(c.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels", &error)) << error;
+    char group[32];
+    std::snprintf(group, sizeof group, "LevelLoader/Level %02d", c.level);
+    const auto* manager = engine->ActiveScene().Find(group) != nullptr
+                              ? engine->ActiveScene().Find(group)->GetComponent<game::LevelManager>()
+                              : nullptr;
+    ASSERT_NE(manager, nullptr) << group;
+    const float limit =
+        manager->useTime ? static_cast<float>(manager->minutes * 60 + manager->seconds) : kNoTimeLimitSeconds;
+
+    const game::AutoPlayReport& report = player.PlayToEnd(*engine);
+
+    EXPECT_EQ(report.outcome, game::AutoPlayOutcome::Completed) << player.Describe();
+    EXPECT_LT(report.secondsTaken, limit) << player.Describe();
+    EXPECT_GE(report.wavesSeen, 2) << player.Describe();
+    std::printf("%s\n", player.Describe().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, AutoPlayerEveryLevel,
+                         ::testing::Range(0, static_cast<int>(EveryStoryLevelOnEasyAndMedium().size())),
+                         [](const ::testing::TestParamInfo<int>& param)
+                         {
+                             const StoryLevel c = EveryStoryLevelOnEasyAndMedium()[static_cast<std::size_t>(param.param)];
+                             return std::string(c.story == 1 ? "StoryOne" : "StoryTwo") + "Level" +
+                                    std::to_string(c.level) + (c.difficulty == 0 ? "Easy" : "Medium");
+                         });
+
+// Survival on medium: the scripted player lasts a minute and more, and every kill it makes pays 5 cash.
+TEST_F(AutoPlayerLevel, SurvivalOnMediumLastsAMinute)
+{
+    constexpr float kMinute = 60.0f;
+    game::AutoPlayer player(1, 1);
+    player.PlaySurvival(kMinute);
+    game::AutoPlayer::ChooseSurvival(1);
+    std::string error;
+    ASSERT_TRUE(engine->LoadSceneNow("StoryOne_Levels", &error)) << error;
+
+    const game::AutoPlayReport& report = player.PlayToEnd(*engine);
+
+    EXPECT_EQ(report.outcome, game::AutoPlayOutcome::Survived) << player.Describe();
+    EXPECT_GE(report.secondsTaken, kMinute) << player.Describe();
+    EXPECT_GT(report.kills, 0) << player.Describe();
+    EXPECT_EQ(report.cashEarned, 5 * report.kills) << player.Describe();
+    EXPECT_NE(player.Describe().find("survival on medium: "), std::string::npos) << player.Describe();
+}
+
 TEST(AutoPlayerCommand, PrintsTheOutcomeTimeAndHealthLeft)
 {
     const std::string command = std::string(INK_BINARY_LAUNCHER) + " " + INK_BINARY +
@@ -96,6 +178,39 @@ TEST(AutoPlayerCommand, PrintsTheOutcomeTimeAndHealthLeft)
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("Story One level 1 on medium: completed in "), std::string::npos) << output;
     EXPECT_NE(output.find("health left "), std::string::npos) << output;
+}
+
+// The command names the story it played and, for survival, prints kills, cash earned and time survived.
+TEST(AutoPlayerCommand, NamesTheStoryAndReportsSurvival)
+{
+    struct Case
+    {
+        const char* arguments;
+        std::vector<const char*> printed;
+    };
+    const Case cases[] = {
+        {"--scene StoryTwo_Levels --level 1 --difficulty easy", {"autoplay: Story Two level 1 on easy: "}},
+        {"--scene StoryOne_Levels --survival --seconds 20",
+         {"autoplay: survival on medium: ", " kills, ", " cash earned, survived "}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string command =
+            std::string(INK_BINARY) + " --headless --autoplay --seed 1 " + c.arguments + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 256> chunk{};
+        while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr)
+        {
+            output += chunk.data();
+        }
+        EXPECT_EQ(pclose(pipe), 0) << c.arguments << ": " << output;
+        for (const char* text : c.printed)
+        {
+            EXPECT_NE(output.find(text), std::string::npos) << c.arguments << ": " << output;
+        }
+    }
 }
 
 } // namespace

@@ -49,7 +49,7 @@ inline std::string Absolute(std::string_view path)
 class SceneTest : public ::testing::Test
 {
 protected:
-    explicit SceneTest(std::string contentRoot = INK_CONTENT_DIR) : contentRoot(std::move(contentRoot)) {}
+    explicit SceneTest(std::string content = INK_CONTENT_DIR) : contentRoot(std::move(content)) {}
 
     void SetUp() override
     {

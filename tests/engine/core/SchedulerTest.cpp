@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace engine;
 using coretest::CoreFixture;
 using coretest::Probe;
@@ -113,4 +116,26 @@ TEST_F(SchedulerCalls, UnknownOrThrowingOperationIsReportedAndTheFrameGoesOn)
     engine->Step();
     EXPECT_TRUE(log.Contains("probe failure"));
     EXPECT_EQ(probe->readyCalls, 1);
+}
+
+TEST_F(SchedulerCalls, ACallCancelledByAnEarlierCallOfTheSamePassDoesNotRun)
+{
+    // As a hit's cancel drops the Ready of an interrupted attack due in the same frame; the canceller is
+    // the component itself or another one.
+    for (const bool isSameComponent : {true, false})
+    {
+        SCOPED_TRACE(isSameComponent ? "cancelled by itself" : "cancelled by another component");
+        TearDown();
+        SetUp();
+        Probe* canceller = isSameComponent ? probe : AddProbe(Create("Hitter"), "H");
+        canceller->on["Count"] = [this](Probe&) { probe->CancelInvoke("Ready"); };
+        // Both due in the same pass; the cancel comes first by order of scheduling.
+        canceller->Invoke("Count", 0.1f);
+        probe->Invoke("Ready", 0.1f);
+        engine->StepFrames(10);
+        EXPECT_NE(std::find(journal.begin(), journal.end(), canceller->label + ".Count"), journal.end())
+            << "the cancelling call ran";
+        EXPECT_EQ(probe->readyCalls, 0) << "the cancelled call must not run in the same pass";
+        EXPECT_FALSE(probe->IsInvoking("Ready"));
+    }
 }

@@ -60,6 +60,12 @@ TEST(CommandLine, AcceptsEachOptionInBothForms)
         {"autoplay screenshot series needs no frame count",
          {"--autoplay", "--screenshot", "run.png"},
          [](const LaunchOptions& o) { return o.screenshotPath == "run.png" && !o.frames; }},
+        {"autoplay survival for a number of seconds",
+         {"--autoplay", "--survival", "--seconds", "90"},
+         [](const LaunchOptions& o) { return o.isSurvival && o.seconds == 90.0 && !o.level; }},
+        {"ad fill override", {"--ads", "fail"}, [](const LaunchOptions& o) { return o.adsFill == "fail"; }},
+        {"ad fill override with =", {"--ads=none"}, [](const LaunchOptions& o) { return o.adsFill == "none"; }},
+        {"analytics report", {"--analytics-report"}, [](const LaunchOptions& o) { return o.wantsAnalyticsReport; }},
     };
     for (const AcceptedCase& c : cases)
     {
@@ -108,6 +114,11 @@ TEST(CommandLine, RejectsWrongArgumentsWithOneLine)
         {{"--autoplay", "--difficulty", "nightmare"}, "nightmare"},
         {{"--autoplay", "--difficulty", "easy", "--difficulty", "4"}, "--difficulty"},
         {{"--level", "2"}, "--autoplay"},
+        {{"--survival"}, "--autoplay"},
+        {{"--autoplay", "--survival", "--level", "3"}, "--level"},
+        {{"--ads", "sometimes"}, "sometimes"},
+        {{"--ads"}, "--ads"},
+        {{"--analytics-report=yes"}, "--analytics-report"},
     };
     for (const RejectedCase& c : cases)
     {

@@ -346,6 +346,17 @@ void MakeTruncatedProfile(const std::string& path)
     fs::resize_file(path, size / 2);
 }
 
+/// One of our profiles, with a key in it, whose meta table claims the given layout version.
+void MakeProfileClaimingVersion(const std::string& path, const std::string& version)
+{
+    {
+        PrefsStore store;
+        ExpectOpen(store, path);
+        ASSERT_TRUE(store.SetInt("Key0", 1));
+    }
+    RunSql(path, "UPDATE meta SET value = " + version + " WHERE name = 'schema_version';");
+}
+
 TEST_P(PrefsStoreDamaged, IsMovedAsideWithOneLineAndAFreshProfileStarts)
 {
     const std::string path = dir.Path("profile.db");
@@ -417,6 +428,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    RunSql(path, "DROP TABLE prefs;");
                                },
                                "no such table: prefs"},
+                    DamageCase{"SchemaVersionZero",
+                               [](const std::string& path)
+                               { MakeProfileClaimingVersion(path, "0"); },
+                               "no valid schema version"},
+                    DamageCase{"SchemaVersionNegative",
+                               [](const std::string& path)
+                               { MakeProfileClaimingVersion(path, "-1"); },
+                               "no valid schema version"},
                     DamageCase{"TruncatedProfile", MakeTruncatedProfile, "malformed"}),
     [](const testing::TestParamInfo<DamageCase>& named) { return std::string(named.param.name); });
 
@@ -492,6 +511,26 @@ TEST(PrefsStore, DamagedNameThatIsTakenGetsACounter)
     {
         EXPECT_EQ(ReadBytes(path + ".damaged-" + std::to_string(static_cast<long long>(t))), "older");
     }
+}
+
+TEST(PrefsStore, AStoredIntegerOutsideThe32BitRangeReadsAsAbsent)
+{
+    TempDir dir;
+    const std::string path = dir.Path("profile.db");
+    {
+        PrefsStore store;
+        ExpectOpen(store, path);
+    }
+    // Only another program (or a hand edit) can store such numbers.
+    RunSql(path, "INSERT INTO prefs(key, value) VALUES('Above', 2147483648), ('Below', -2147483649), "
+                 "('Huge', 9223372036854775807), ('Top', 2147483647), ('Bottom', -2147483648);");
+    PrefsStore store;
+    ExpectOpen(store, path);
+    EXPECT_EQ(store.GetInt("Above", MissingInt), MissingInt) << "not wrapped to a negative number";
+    EXPECT_EQ(store.GetInt("Below", MissingInt), MissingInt) << "not wrapped to a positive number";
+    EXPECT_EQ(store.GetInt("Huge", MissingInt), MissingInt);
+    EXPECT_EQ(store.GetInt("Top", MissingInt), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetInt("Bottom", MissingInt), std::numeric_limits<int>::min());
 }
 
 TEST(PrefsStore, NewerLayoutIsLeftAloneAndRefused)

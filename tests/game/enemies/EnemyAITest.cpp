@@ -72,6 +72,42 @@ TEST_F(EnemyAITest, DifficultyAndSurvivalSetTheFightingValues)
     }
 }
 
+TEST_F(EnemyAITest, ABossScalesTheRowsHitPointsAndAddsToItsBlockChance)
+{
+    struct Case
+    {
+        const char* name;
+        int difficulty;
+        float scale;
+        float bonus;
+        int hitPoints;
+        float defendChance;
+    };
+    const std::vector<Case> cases = {
+        {"medium boss", 1, 4.0f, 30.0f, 160, 43.0f},
+        {"impossible boss", 3, 4.0f, 30.0f, 320, 49.0f},
+        {"the block chance stops at certain", 2, 1.5f, 95.0f, 90, 100.0f},
+        {"a tiny scale still leaves one hit point", 0, 0.001f, -50.0f, 1, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetMode(0, c.difficulty);
+        game::EnemyAI* enemy = Spawn("EnemyKicker", -8.0f, 0.0f,
+                                     [&c](game::EnemyAI& ai)
+                                     {
+                                         ai.hitPointScale = c.scale;
+                                         ai.defendChanceBonus = c.bonus;
+                                     });
+        const auto* health = enemy->GetComponent<game::HealthSystem>();
+        EXPECT_EQ(health->MaxHp, c.hitPoints);
+        EXPECT_EQ(health->CurrentHp, c.hitPoints);
+        EXPECT_FLOAT_EQ(enemy->defendChance, c.defendChance);
+        engine::Destroy(enemy->gameObject());
+        engine->Step();
+    }
+}
+
 TEST_F(EnemyAITest, RandomisedSpeedsStayWhileTheRowReplacesIntervalAndPush)
 {
     SetMode(0, 1);

@@ -44,6 +44,7 @@ public:
     bool IsRewardedVideoAvailableB() const override { return hasVideoB; }
     bool IsRewardedVideoReadyA() const override { return hasVideoA; }
     bool IsRewardedVideoReadyC() const override { return hasVideoC; }
+    bool IsRewardedPlacementReadyC() const override { return hasVideoC; }
     void ShowInterstitialA() override { calls.emplace_back("ShowInterstitialA"); }
     void ShowInterstitialB() override { calls.emplace_back("ShowInterstitialB"); }
     void ShowBannerB() override { calls.emplace_back("ShowBannerB"); }

@@ -152,6 +152,22 @@ TEST_F(SurvivalModeTest, GroupsOfThreeComeOneAfterAnotherAndEveryKillIsCountedAn
     EXPECT_EQ(Living().size(), 3u);
 }
 
+TEST_F(SurvivalModeTest, WithOneEnemyOfTheGroupStillStandingNothingSpawns)
+{
+    PressPlay();
+    engine->StepSeconds(4.0f);
+    std::vector<game::EnemyAI*> group = Living();
+    ASSERT_EQ(group.size(), 3u);
+    Kill(group[0]);
+    Kill(group[1]);
+    engine->StepSeconds(1.0f);
+    EXPECT_EQ(game::SurvivalMode::instance->countEnemy, 1);
+    ASSERT_EQ(Living().size(), 1u) << "the next group waits for the last one of this one";
+    Kill(group[2]);
+    engine->Step();
+    EXPECT_EQ(Living().size(), 3u);
+}
+
 struct DelayCase
 {
     float timeScale;
