@@ -147,6 +147,15 @@ TEST(AudioClip, MissingOrDamagedFilesGiveAClearError)
     WriteFile(cut, truncated);
     const std::string empty = TempPath("empty.wav");
     WriteFile(empty, {});
+    // A header that claims far more samples than follow must be refused before anything reserves room for
+    // them (the decoder would ask for about 4 GB).
+    std::vector<unsigned char> boastful = MakeWav(44100, 16, 1, 4);
+    for (std::size_t i = 40; i < 44; ++i)
+    {
+        boastful[i] = 0xF0;
+    }
+    const std::string claims = TempPath("claims.wav");
+    WriteFile(claims, boastful);
 
     struct Case
     {
@@ -157,7 +166,8 @@ TEST(AudioClip, MissingOrDamagedFilesGiveAClearError)
                           {TempPath(""), "not found"},
                           {garbage, "not a readable WAV"},
                           {cut, "not a readable WAV"},
-                          {empty, "empty"}};
+                          {empty, "empty"},
+                          {claims, "chunk 'data' claims 4042322160 bytes but only 8 follow"}};
     for (const Case& c : cases)
     {
         const AudioClipLoad load = AudioClip::LoadWav(c.path);
