@@ -3,6 +3,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/ContentLocation.h"
 #include "game/level/AutoPlayer.h"
+#include "game/level/SoakPlayer.h"
 
 #include <cstdio>
 #include <memory>
@@ -23,7 +24,11 @@ int main(int argc, char** argv)
     // An installed game finds its content beside its own folder; a build tree uses the sources' content/.
     engine::App app(*parsed.options,
                     engine::ContentLocation::Resolve(engine::ContentLocation::ExecutableFolder(), INK_CONTENT_DIR));
-    if (parsed.options->isAutoplay)
+    if (parsed.options->soakSeconds)
+    {
+        app.UseAutoplay(std::make_unique<game::SoakPlayer>(*parsed.options->soakSeconds));
+    }
+    else if (parsed.options->isAutoplay)
     {
         app.UseAutoplay(std::make_unique<game::AutoPlayer>());
     }

@@ -6,7 +6,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
     libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libglm-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth glslang-tools
+    xvfb xauth glslang-tools sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -89,11 +90,51 @@ AudioClipLoad AudioClip::LoadWavFromMemory(const void* data, std::size_t size, c
 
 namespace
 {
+std::uint32_t ReadU32(const unsigned char* at)
+{
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+/// Walks the file's chunks before the decoder sees them: a chunk that claims more bytes than the file holds
+/// (a file cut short, or a damaged header) would make the decoder reserve that much memory, up to 4 GB.
+std::string FindChunkProblem(const unsigned char* bytes, std::size_t size)
+{
+    constexpr std::size_t kHeader = 12; // "RIFF", the size, "WAVE"
+    constexpr std::size_t kChunkHeader = 8;
+    if (size < kHeader || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+    {
+        return "not a readable WAV file (no RIFF/WAVE header)";
+    }
+    for (std::size_t at = kHeader; at + kChunkHeader <= size;)
+    {
+        const std::uint32_t length = ReadU32(bytes + at + 4);
+        const std::size_t room = size - at - kChunkHeader;
+        if (length > room)
+        {
+            std::string id;
+            for (std::size_t i = 0; i < 4; ++i)
+            {
+                const char c = static_cast<char>(bytes[at + i]);
+                id += c >= 0x20 && c < 0x7f ? c : '?';
+            }
+            return "not a readable WAV file (chunk '" + id + "' claims " + std::to_string(length) +
+                   " bytes but only " + std::to_string(room) + " follow: cut short?)";
+        }
+        at += kChunkHeader + length + (length & 1u); // chunks are padded to an even length
+    }
+    return {};
+}
+
 AudioClipLoad DecodeWav(const void* data, std::size_t size, const std::string& sourceName, const std::string& clipName)
 {
     if (data == nullptr || size == 0)
     {
         return Fail(sourceName, "empty file, not a WAV");
+    }
+    if (const std::string problem = FindChunkProblem(static_cast<const unsigned char*>(data), size); !problem.empty())
+    {
+        return Fail(sourceName, problem);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr)
@@ -107,6 +148,11 @@ AudioClipLoad DecodeWav(const void* data, std::size_t size, const std::string& s
     if (SDL_LoadWAV_RW(rw, 1, &fileFormat, &buffer, &length) == nullptr)
     {
         return Fail(sourceName, std::string("not a readable WAV file (") + SDL_GetError() + ")");
+    }
+    if (length == 0)
+    {
+        SDL_FreeWAV(buffer);
+        return Fail(sourceName, "holds no samples");
     }
     const int outChannels = fileFormat.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt{};
@@ -128,11 +174,11 @@ AudioClipLoad DecodeWav(const void* data, std::size_t size, const std::string& s
     const std::size_t byteCount = cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
     const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(outChannels);
     std::vector<float> out(byteCount / frameBytes * static_cast<std::size_t>(outChannels));
-    std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
     if (out.empty())
     {
         return Fail(sourceName, "holds no samples");
     }
+    std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
     for (float& s : out)
     {
         // Integer sources convert into -1..1 already; clamp guards float files written out of range.

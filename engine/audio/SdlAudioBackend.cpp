@@ -5,13 +5,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine
 {
 namespace
 {
 constexpr int kBufferFrames = 1024; // ~23 ms at 44100 Hz: low latency for hits without underruns
+
+/// Sends standard error to /dev/null while it lives. The sound system's libraries print their own
+/// complaints there when no device opens (ALSA a dozen lines of them); what went wrong still reaches us
+/// through SDL's error text, and the player sees our one line about it instead.
+class QuietStandardError
+{
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && sink >= 0)
+        {
+            ::dup2(sink, STDERR_FILENO);
+        }
+        if (sink >= 0)
+        {
+            ::close(sink);
+        }
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved >= 0)
+        {
+            ::dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved = -1;
+};
 
 int MixVolume(float gain)
 {
@@ -22,12 +63,16 @@ int MixVolume(float gain)
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& reason)
 {
     const bool ownsSubsystem = SDL_WasInit(SDL_INIT_AUDIO) == 0;
+    std::optional<QuietStandardError> quiet(std::in_place);
     if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
+        quiet.reset();
         reason = std::string("audio subsystem: ") + SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames) != 0)
+    const bool isOpen = Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames) == 0;
+    quiet.reset();
+    if (!isOpen)
     {
         reason = std::string("open device: ") + Mix_GetError();
         if (ownsSubsystem)

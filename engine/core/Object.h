@@ -2,6 +2,7 @@
 // Base of everything with identity in a scene (objects and components): an instance id, a name and a
 // life token that Ref<T> handles watch, so a destroyed target reads as empty.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ public:
     [[nodiscard]] const std::shared_ptr<LifeToken>& Life() const { return life; }
     /// True once Destroy was called on it (it still exists until the end of the frame).
     [[nodiscard]] bool IsDestroyPending() const { return destroyPending; }
+    /// Objects and components alive right now, in every scene and in templates; a long run that keeps
+    /// changing scenes must see this return to the same level, or something is never freed.
+    [[nodiscard]] static std::size_t LiveCount();
 
 protected:
     friend class Scene;

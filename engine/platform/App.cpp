@@ -5,6 +5,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/EventLog.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -22,6 +23,7 @@
 #include "engine/render/GlWindow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/ui/UiSystem.h"
@@ -168,6 +170,13 @@ int App::Start()
     {
         PhysicsWorld::SetDefaultThreadCount(*options.physicsThreads);
     }
+    // A file cut short (a broken copy, a full disk) is named once here rather than failing mid-level.
+    std::string damage;
+    if (!ContentCheck::Run(contentDir, &damage, {{".png", &SpriteCache::CheckFile}}))
+    {
+        PrintError("the game content is damaged: " + damage + "; reinstall the game or pass --content DIR");
+        return kExitFailure;
+    }
     engine = std::make_unique<Engine>(EngineOptions{.contentRoot = contentDir, .seed = options.seed});
 
     const std::vector<std::string>& buildScenes = engine->assets().BuildScenes();
@@ -200,11 +209,19 @@ int App::Start()
     std::string error;
     if (!profile->Open(profilePath, &error))
     {
-        PrintError("cannot open the player profile " + profilePath + ": " + error);
-        return kExitFailure;
+        // A folder without write permission or a full disk must not keep anyone from playing.
+        std::string memoryError;
+        if (!profile->Open(PrefsStore::MemoryPath, &memoryError))
+        {
+            PrintError("cannot open the player profile " + profilePath + ": " + error);
+            return kExitFailure;
+        }
+        PrintError("cannot open the player profile " + profilePath + ": " + error + "; playing on without saving");
     }
     PlayerPrefs::Use(profile.get());
-    StartServices(profilePath);
+    // The event log lives beside the profile actually in use: in memory too when the file could not be opened,
+    // so the player hears about the unsaved profile once, not again for the log.
+    StartServices(profile->Path());
 
     if (options.quality)
     {
@@ -276,13 +293,8 @@ bool App::LoadFirstScene()
         Log::Warning("platform", "scene " + sceneName + " has no file " + file.string() + "; starting empty");
         return true;
     }
-    std::string error;
-    if (!engine->LoadSceneNow(sceneName, &error))
-    {
-        PrintError("cannot load scene " + sceneName + ": " + error);
-        return false;
-    }
-    return true;
+    // The engine has said why in its own line already.
+    return engine->LoadSceneNow(sceneName, nullptr);
 }
 
 bool App::IsRunOver(int framesDone, double secondsDone) const

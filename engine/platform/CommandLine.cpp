@@ -141,6 +141,18 @@ const std::vector<ValueOption>& ValueOptions()
              o.adsFill = v;
              return v == "none" || v == "fill" || v == "fail";
          }},
+        {"--soak", "a positive number of seconds",
+         [](LaunchOptions& o, std::string_view v)
+         {
+             auto s = ParseNumber<double>(v);
+             if (!s || !std::isfinite(*s) || *s <= 0.0)
+             {
+                 return false;
+             }
+             o.soakSeconds = *s;
+             o.isAutoplay = true;
+             return true;
+         }},
         {"--seed", "a whole number from 0 to 4294967295",
          [](LaunchOptions& o, std::string_view v)
          {
@@ -286,6 +298,8 @@ std::string CommandLine::Usage()
            "                      error); default: the fill rates of content/ads.json\n"
            "  --analytics-report  print, per event name, how many events the profile's event log holds and\n"
            "                      the time of the last one, then exit\n"
+           "  --soak S            play level after level (next, retry, menus) for S wall-clock seconds,\n"
+           "                      printing memory and live objects at scene changes\n"
            "  --profile PATH      the profile database (default: $XDG_DATA_HOME/inkfist/profile.db); its event\n"
            "                      log is kept beside it (profile.events.db)\n"
            "  --content DIR       the content folder\n"

@@ -32,6 +32,7 @@ struct LaunchOptions
     std::optional<int> level;      ///< level number (from 1) the scripted player plays
     std::optional<int> difficulty; ///< 0 easy, 1 medium, 2 hard, 3 impossible, for the scripted player
     std::string adsFill;           ///< "none", "fill" or "fail": every ad load's outcome; empty: content's fill rate
+    std::optional<double> soakSeconds; ///< wall seconds the long-run player plays on; implies isAutoplay
 };
 
 struct CommandLineResult

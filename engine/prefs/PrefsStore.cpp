@@ -74,6 +74,7 @@ void PrefsStore::Close()
     // Closing with a batch open rolls its transaction back; the guard's end then finds nothing to commit.
     database.reset();
     openPath.clear();
+    quietFailure.clear();
     batchDepth = 0;
     isBatchFailed = false;
 }
@@ -179,6 +180,7 @@ bool PrefsStore::FinishWrite(sqlite3_stmt* statement, int bindResult, std::strin
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE)
         {
+            quietFailure.clear();
             return true;
         }
         reason = sqlite3_errmsg(database.get());
@@ -194,7 +196,12 @@ bool PrefsStore::FinishWrite(sqlite3_stmt* statement, int bindResult, std::strin
         isBatchFailed = true;
         line += "; none of the writes batched with it were saved";
     }
-    Log::Error("prefs", line);
+    // A read-only medium or a full disk fails every write the same way: the player hears of it once.
+    if (reason != quietFailure)
+    {
+        Log::Error("prefs", line + " (later writes failing the same way are not reported)");
+        quietFailure = reason;
+    }
     return false;
 }
 

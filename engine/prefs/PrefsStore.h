@@ -56,7 +56,8 @@ public:
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "");
     /// Stores the value under `key`, replacing whatever was there (of either type). True only once the
     /// value is committed to disk (inside a batch: once it is part of the batch, which may still fail as a
-    /// whole); on failure one error line names the key and the cause, and the key keeps its previous value.
+    /// whole); on failure one error line names the key and the cause (unless the last failed write had the
+    /// same cause), and the key keeps its previous value.
     bool SetInt(std::string_view key, int value);
     bool SetString(std::string_view key, std::string_view value);
     [[nodiscard]] bool HasKey(std::string_view key);
@@ -108,6 +109,9 @@ private:
     Statement deleteKey;
     Statement deleteAll;
     std::string openPath;
+    /// The cause of the last failed write that was reported; the same cause again stays quiet until a
+    /// write succeeds. A profile opened read-only starts with it set, since opening already said so.
+    std::string quietFailure;
     /// How many PrefsBatch guards are open on this store.
     int batchDepth = 0;
     /// Set when the open batch could not begin or one of its writes failed: later writes of the batch are

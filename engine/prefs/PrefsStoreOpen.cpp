@@ -342,6 +342,7 @@ bool PrefsStore::Configure(bool isFile, std::string* error)
     {
         Log::Warning("prefs", "the profile '" + std::string(sqlite3_db_filename(db, "main")) +
                                   "' is read-only; changes will not be saved");
+        quietFailure = sqlite3_errstr(SQLITE_READONLY);
     }
     else if (isFile)
     {

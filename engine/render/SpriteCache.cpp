@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
+#include <string>
 #include <utility>
 
 // Static functions keep this copy of the decoder private to the render module.
@@ -47,6 +48,54 @@ bool SpriteCache::IsSafeName(std::string_view name)
     return true;
 }
 
+namespace
+{
+/// The decoder's reason, made safe for one log line: it quotes bytes of the file (an unknown chunk's name),
+/// which may be anything.
+std::string Printable(const char* reason)
+{
+    std::string text = reason != nullptr ? reason : "unknown reason";
+    for (char& c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        c = byte < 0x20 || byte >= 0x7f ? '?' : c;
+    }
+    return text;
+}
+
+/// The sprite's pixels as RGBA, or null with the problem; the size is checked before any pixel is read.
+stbi_uc* Decode(const std::string& path, int* width, int* height, std::string* problem)
+{
+    int channels = 0;
+    if (stbi_info(path.c_str(), width, height, &channels) == 0)
+    {
+        *problem = Printable(stbi_failure_reason());
+        return nullptr;
+    }
+    if (*width > SpriteCache::kMaxSide || *height > SpriteCache::kMaxSide)
+    {
+        *problem = std::to_string(*width) + "x" + std::to_string(*height) + " pixels, more than " +
+                   std::to_string(SpriteCache::kMaxSide) + " a side";
+        return nullptr;
+    }
+    stbi_uc* pixels = stbi_load(path.c_str(), width, height, &channels, 4);
+    if (pixels == nullptr)
+    {
+        *problem = Printable(stbi_failure_reason());
+    }
+    return pixels;
+}
+} // namespace
+
+bool SpriteCache::CheckFile(const std::string& path, std::string* problem)
+{
+    int width = 0;
+    int height = 0;
+    stbi_uc* pixels = Decode(path, &width, &height, problem);
+    stbi_image_free(pixels);
+    return pixels != nullptr;
+}
+
 SpriteCache::Entry SpriteCache::Load(Renderer& renderer, const std::string& name) const
 {
     if (!IsSafeName(name))
@@ -57,11 +106,11 @@ SpriteCache::Entry SpriteCache::Load(Renderer& renderer, const std::string& name
     const std::string path = folder + "/" + name + ".png";
     int width = 0;
     int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    std::string problem;
+    stbi_uc* pixels = Decode(path, &width, &height, &problem);
     if (pixels == nullptr)
     {
-        Log::Warning("render", "sprite '" + name + "' could not be loaded from " + path + " (" + stbi_failure_reason() +
+        Log::Warning("render", "sprite '" + name + "' could not be loaded from " + path + " (" + problem +
                                    "); drawing a plain quad");
         return {};
     }

@@ -33,6 +33,12 @@ public:
     /// True when the name stays inside the sprite folder: no absolute path, no "..", no backslash.
     [[nodiscard]] static bool IsSafeName(std::string_view name);
 
+    /// Widest or tallest sprite taken, in pixels: a larger one is beyond what phones' GPUs take as one
+    /// texture, and its header alone must not make the loader reserve gigabytes.
+    static constexpr int kMaxSide = 4096;
+    /// Decodes the PNG at `path` to see that it is a usable sprite; false with the problem in `problem`.
+    [[nodiscard]] static bool CheckFile(const std::string& path, std::string* problem);
+
 private:
     struct Entry
     {

@@ -147,6 +147,17 @@ TEST(AudioClip, MissingOrDamagedFilesGiveAClearError)
     WriteFile(cut, truncated);
     const std::string empty = TempPath("empty.wav");
     WriteFile(empty, {});
+    // A header that claims far more samples than follow must be refused before anything reserves room for
+    // them (the decoder would ask for about 4 GB).
+    std::vector<unsigned char> boastful = MakeWav(44100, 16, 1, 4);
+    for (std::size_t i = 40; i < 44; ++i)
+    {
+        boastful[i] = 0xF0;
+    }
+    const std::string claims = TempPath("claims.wav");
+    WriteFile(claims, boastful);
+    const std::string silent = TempPath("silent.wav");
+    WriteFile(silent, MakeWav(44100, 16, 1, 0)); // a whole header and an empty data chunk
 
     struct Case
     {
@@ -157,7 +168,9 @@ TEST(AudioClip, MissingOrDamagedFilesGiveAClearError)
                           {TempPath(""), "not found"},
                           {garbage, "not a readable WAV"},
                           {cut, "not a readable WAV"},
-                          {empty, "empty"}};
+                          {empty, "empty"},
+                          {claims, "chunk 'data' claims 4042322160 bytes but only 8 follow"},
+                          {silent, "holds no samples"}};
     for (const Case& c : cases)
     {
         const AudioClipLoad load = AudioClip::LoadWav(c.path);

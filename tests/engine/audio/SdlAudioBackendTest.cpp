@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <unistd.h>
 
 namespace engine
 {
@@ -28,6 +31,36 @@ AudioClip Tone(const char* name, float seconds)
         samples[i] = 0.3f * std::sin(static_cast<float>(i) * 0.06f);
     }
     return AudioClip(name, 1, std::move(samples));
+}
+
+TEST(SdlAudioBackend, NoDeviceGivesAReasonAndNothingOnStandardError)
+{
+    // The sound library's drivers print their own complaints when they find no card; none may reach the
+    // player. ALSA on a machine without a sound card (as test machines are) shows it.
+    char pattern[] = "/tmp/inkfist-stderr-XXXXXX";
+    const int capture = ::mkstemp(pattern);
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture, STDERR_FILENO);
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::string reason;
+    std::unique_ptr<SdlAudioBackend> mixer = SdlAudioBackend::Open(reason);
+    ::unsetenv("SDL_AUDIODRIVER");
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    const off_t printed = ::lseek(capture, 0, SEEK_END);
+    ::close(capture);
+    ::unlink(pattern);
+    if (mixer)
+    {
+        GTEST_SKIP() << "this machine has a sound card";
+    }
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(printed, 0) << "bytes the sound library printed";
+    // Standard error works again afterwards.
+    EXPECT_GE(std::fprintf(stderr, "%s", ""), 0);
 }
 
 TEST(SdlAudioBackend, LoopingVoicesPlayUntilStopped)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -120,6 +121,56 @@ TEST(App, HeadlessRunEndsByItselfAndKeepsTheProfile)
     }
     EXPECT_TRUE(std::ifstream(profile).good()) << "the profile opened at " << profile;
     std::remove(profile.c_str());
+}
+
+/// Lines the program wrote to stderr, the engine's informational ones left out.
+std::vector<std::string> ComplaintLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(output);
+    for (std::string line; std::getline(text, line);)
+    {
+        if (!line.starts_with("[info]"))
+        {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(App, DamagedContentStopsWithOneLineNamingTheFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(::testing::TempDir()) / ("app_damaged_content_" + std::to_string(::getpid()));
+    const std::string profile = "--profile=" + (copy / "profile.db").string();
+    for (const char* damaged : {"templates/LevelScreens.json", "sprites/HandPointer.png", "audio/sounds.json"})
+    {
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        fs::copy(INK_CONTENT_DIR, copy / "content", fs::copy_options::recursive);
+        const fs::path file = copy / "content" / damaged;
+        fs::resize_file(file, fs::file_size(file) / 2); // a copy cut short
+        RunResult run = RunGame({"--headless", "--frames", "3", "--content", (copy / "content").string(), profile});
+        EXPECT_EQ(run.status, App::kExitFailure) << damaged << ": " << run.errorOutput;
+        const std::vector<std::string> lines = ComplaintLines(run.errorOutput);
+        ASSERT_EQ(lines.size(), 1u) << run.errorOutput;
+        EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+    }
+    fs::remove_all(copy);
+}
+
+TEST(App, AProfileThatCannotBeOpenedSaysSoOnceAndPlaysOn)
+{
+    // A folder that cannot be made (its parent is a file) stands in for one without write permission,
+    // which a test running as root could not show.
+    const std::string blocker = ::testing::TempDir() + "app_profile_blocker_" + std::to_string(::getpid());
+    std::ofstream(blocker) << "a file, not a folder";
+    RunResult run = RunGame({"--headless", "--frames", "30", "--profile", blocker + "/inkfist/profile.db"});
+    EXPECT_EQ(run.status, App::kExitOk) << run.errorOutput;
+    const std::vector<std::string> lines = ComplaintLines(run.errorOutput);
+    ASSERT_EQ(lines.size(), 1u) << run.errorOutput;
+    EXPECT_NE(lines[0].find("playing on without saving"), std::string::npos) << lines[0];
+    std::remove(blocker.c_str());
 }
 
 } // namespace

@@ -611,6 +611,40 @@ INSTANTIATE_TEST_SUITE_P(
                               "full"}),
     [](const testing::TestParamInfo<FaultCase>& named) { return std::string(named.param.name); });
 
+TEST(PrefsStore, WritesFailingTheSameWayAreReportedOnceUntilAWriteSucceeds)
+{
+    // A full disk fails every write of a level's end; the player must not get a line per key.
+    for (const PrefsWriteFault fault : {PrefsWriteFault::ReadOnly, PrefsWriteFault::DiskFull})
+    {
+        TempDir dir;
+        PrefsStore store;
+        ExpectOpen(store, dir.Path("profile.db"));
+        ASSERT_TRUE(store.SetInt("Cash", 5));
+        ASSERT_TRUE(store.SimulateWriteFault(fault));
+        LogCapture log;
+        const std::string big(1 << 20, 'z'); // grows the file, so a full disk refuses it
+        EXPECT_FALSE(store.SetString("Name", big));
+        EXPECT_FALSE(store.SetString("Replay", big));
+        EXPECT_FALSE(store.SetString("Name", big));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Count("'Name'"), 1) << log.Lines()[0];
+    }
+}
+
+TEST(PrefsStore, AFailureAfterASuccessfulWriteIsReportedAgain)
+{
+    TempDir dir;
+    PrefsStore store;
+    ExpectOpen(store, dir.Path("profile.db"));
+    ASSERT_TRUE(store.SimulateWriteFault(PrefsWriteFault::DiskFull));
+    LogCapture log;
+    const std::string big(1 << 20, 'z');
+    EXPECT_FALSE(store.SetString("Replay", big));
+    EXPECT_TRUE(store.SetInt("Cash", 7)) << "a small write still fits in the file's free pages";
+    EXPECT_FALSE(store.SetString("Replay", big));
+    EXPECT_EQ(log.Count("'Replay'"), 2);
+}
+
 TEST(PrefsStore, WriteThatReturnedSurvivesAKilledProcess)
 {
     TempDir dir;
