@@ -5,7 +5,8 @@
 // BM_BossLevel, BM_StoryTwoBossLevel: each story's level 10 on medium the same way for 180 s: the cut-scene
 //   skipped, the waves before the boss and the boss fight with its helpers.
 // BM_SurvivalTwentyEnemies: the survival level with 20 living enemies around an untouchable fighter that
-//   keeps punching, so every enemy runs its AI, its walk and its attacks for the whole minute.
+//   keeps punching; the enemies are untouchable too, so every one runs its AI, its walk and its attacks for
+//   the whole minute.
 // Counters: sim_s_per_wall_s (target at least 500 for a story level, 200 for the twenty-enemy survival
 //   stress) and peak_MB (VmHWM of the process, target under 150).
 
@@ -144,6 +145,7 @@ BENCHMARK(BM_StoryTwoBossLevel)
 
 void BM_SurvivalTwentyEnemies(benchmark::State& state)
 {
+    double enemiesLeft = 0.0;
     double simulated = 0.0;
     double wall = 0.0;
     for (auto _ : state)
@@ -175,7 +177,13 @@ void BM_SurvivalTwentyEnemies(benchmark::State& state)
                                      -1.5f + 0.3f * static_cast<float>(i % 10));
             engine::Prefab prefab;
             prefab.templateName = kinds[i % 3];
-            engine::Instantiate(prefab, at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+            engine::GameObject* enemy = engine::Instantiate(prefab, at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+            // Untouchable too, so all twenty fight for the whole minute: a minute in which the punches thin
+            // them out is a lighter one, and its figure would depend on how soon they fall.
+            if (auto* health = enemy != nullptr ? enemy->GetComponent<game::HealthSystem>() : nullptr)
+            {
+                health->invulnerable = true;
+            }
         }
         auto* actions = session.engine->GetSystem<engine::InputActions>();
         const auto start = std::chrono::steady_clock::now();
@@ -199,8 +207,11 @@ void BM_SurvivalTwentyEnemies(benchmark::State& state)
         state.SetIterationTime(seconds); // the set-up (scene load, spawning) is not part of the minute
         wall += seconds;
         simulated += kGameSeconds;
+        // How many were still fighting at the end (all of them, unless one fell out of the level).
+        enemiesLeft += static_cast<double>(engine::FindGameObjectsWithTag("Enemy").size());
     }
     Report(state, simulated, wall);
+    state.counters["enemies_left"] = enemiesLeft / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SurvivalTwentyEnemies)
     ->Unit(benchmark::kMillisecond)

@@ -3,6 +3,8 @@
 // (which must succeed and reproduce the original exactly), run for a frame and destroyed. Nothing may
 // crash, leak or trip the sanitizers, whatever the bytes. Built by scripts/fuzz.sh.
 
+#include "FuzzCheck.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -188,7 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine& engine = *theEngine;
 
     std::string error;
-    engine.LoadSceneJson(doc, "fuzz-scene.json", &error);
+    if (!engine.LoadSceneJson(doc, "fuzz-scene.json", &error))
+    {
+        fuzzcheck::ExpectExplained(error, "fuzz-scene.json");
+    }
     {
         // As an object template, the way Instantiate builds one.
         LoadContext ctx;

@@ -7,12 +7,14 @@
 # Half of the kills fall anywhere in a run, half in the stretch where the level ends. Runs are seeded and
 # headless on the virtual clock, so each one plays the same way; only the instant of the kill varies.
 # usage: scripts/kill-soak.sh [KILLS]     (default 1000; INKFIST=path picks the binary, default build/inkfist;
-#        KILL_SOAK_ONLY=level or first kills only that kind of run)
+#        INKFIST_CONTENT=DIR plays that content folder; KILL_SOAK_ONLY=level or first kills only that kind of run)
 # Exit status 0 only when no profile was damaged or torn.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=${1:-1000}
 bin=${INKFIST:-build/inkfist}
+contentArgs=()
+[ -n "${INKFIST_CONTENT:-}" ] && contentArgs=(--content "$INKFIST_CONTENT")
 [ -x "$bin" ] || { echo "kill-soak: no game binary at $bin (run scripts/build.sh)" >&2; exit 2; }
 command -v sqlite3 >/dev/null || { echo "kill-soak: needs the sqlite3 command (scripts/install-deps.sh)" >&2; exit 2; }
 
@@ -28,8 +30,9 @@ launch() {
     local profile=$1 scenario=$2 level=$3
     case $scenario in
     level) "$bin" --headless --autoplay --scene StoryOne_Levels --level "$level" --difficulty medium --seed 1 \
-               --profile "$profile" >/dev/null 2>>"$log" & ;;
-    first) "$bin" --headless --scene Splash --seconds 4 --seed 1 --profile "$profile" >/dev/null 2>>"$log" & ;;
+               --profile "$profile" "${contentArgs[@]}" >/dev/null 2>>"$log" & ;;
+    first) "$bin" --headless --scene Splash --seconds 4 --seed 1 --profile "$profile" "${contentArgs[@]}" \
+               >/dev/null 2>>"$log" & ;;
     esac
     pid=$!
 }
@@ -110,7 +113,7 @@ calibrate() {
 }
 
 # A profile file with the layout and no keys, copied for every level run.
-"$bin" --headless --scene Splash --frames 1 --profile "$work/base.db" >/dev/null 2>>"$log"
+"$bin" --headless --scene Splash --frames 1 --profile "$work/base.db" "${contentArgs[@]}" >/dev/null 2>>"$log"
 sqlite3 "$work/base.db" "PRAGMA wal_checkpoint(TRUNCATE); DELETE FROM prefs;" >/dev/null
 
 declare -A runLength

@@ -149,6 +149,11 @@ AudioClipLoad DecodeWav(const void* data, std::size_t size, const std::string& s
     {
         return Fail(sourceName, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     }
+    if (length == 0)
+    {
+        SDL_FreeWAV(buffer);
+        return Fail(sourceName, "holds no samples");
+    }
     const int outChannels = fileFormat.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt{};
     if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
@@ -169,11 +174,11 @@ AudioClipLoad DecodeWav(const void* data, std::size_t size, const std::string& s
     const std::size_t byteCount = cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
     const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(outChannels);
     std::vector<float> out(byteCount / frameBytes * static_cast<std::size_t>(outChannels));
-    std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
     if (out.empty())
     {
         return Fail(sourceName, "holds no samples");
     }
+    std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
     for (float& s : out)
     {
         // Integer sources convert into -1..1 already; clamp guards float files written out of range.

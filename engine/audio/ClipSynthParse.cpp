@@ -3,6 +3,8 @@
 
 #include "engine/audio/ClipSynth.h"
 
+#include "engine/core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -36,7 +38,8 @@ public:
     {
         if (error.empty())
         {
-            error = sourceName + ": sound \"" + sound + "\"" + (path.empty() ? "" : " " + path) + ": " + message;
+            error = Log::OneLine(sourceName + ": sound \"" + sound + "\"" + (path.empty() ? "" : " " + path) + ": " +
+                                 message);
         }
         return false;
     }
@@ -373,7 +376,7 @@ RecipeSet ClipSynth::Parse(std::string_view json, std::string_view sourceName)
     {
         root = Json::parse(json.begin(), json.end());
     }
-    catch (const Json::parse_error& e)
+    catch (const Json::exception& e) // a syntax error, or a number too large for a double
     {
         set.error = std::string(sourceName) + ": not valid JSON (" + e.what() + ")";
         return set;

@@ -112,7 +112,7 @@ std::optional<Json> Assets::ReadJson(const std::string& relativePath, std::strin
     {
         return Json::parse(buffer.str());
     }
-    catch (const Json::parse_error& e)
+    catch (const Json::exception& e) // a syntax error, or a number too large for a double
     {
         if (error != nullptr)
         {

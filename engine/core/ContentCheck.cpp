@@ -42,7 +42,7 @@ bool CheckJson(const std::filesystem::path& path, std::string* problem)
     {
         (void)nlohmann::json::parse(text);
     }
-    catch (const nlohmann::json::parse_error& e)
+    catch (const nlohmann::json::exception& e) // a syntax error, or a number too large for a double
     {
         *problem = text.empty() ? std::string("is empty") : std::string("not valid JSON (") + e.what() + ")";
         return false;

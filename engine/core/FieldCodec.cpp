@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -16,8 +17,8 @@ bool LoadContext::Fail(const std::string& problem)
 {
     if (error.empty())
     {
-        error = file + ": " + (objectPath.empty() ? std::string("(top)") : objectPath) +
-                (field.empty() ? std::string() : ": field '" + field + "'") + ": " + problem;
+        error = Log::OneLine(file + ": " + (objectPath.empty() ? std::string("(top)") : objectPath) +
+                             (field.empty() ? std::string() : ": field '" + field + "'") + ": " + problem);
     }
     return false;
 }

@@ -142,4 +142,26 @@ int LogCapture::Count(std::string_view text) const
     return n;
 }
 
+std::string Log::OneLine(std::string_view text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+        {
+            static constexpr char kHex[] = "0123456789abcdef";
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0xf];
+        }
+        else
+        {
+            line += c;
+        }
+    }
+    return line;
+}
+
 } // namespace engine

@@ -41,6 +41,10 @@ public:
     /// Also appends every line to this file. Returns false when it cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
+
+    /// Text from a file (a field name, a key) made safe for one line of a message: control bytes are
+    /// written as \xNN, so no input can break a line in two or forge a line of its own.
+    [[nodiscard]] static std::string OneLine(std::string_view text);
 };
 
 /// The game's plain debug-log line ("no sfx found with name: X"), category "game".

@@ -77,7 +77,7 @@ bool Fail(std::string* error, std::string message)
 {
     if (error != nullptr)
     {
-        *error = std::move(message);
+        *error = Log::OneLine(message); // names from the file may hold any bytes
     }
     return false;
 }

@@ -89,10 +89,7 @@ void CharacterSelection::Update()
 
 void CharacterSelection::Click() const
 {
-    if (engine::AudioSource* source = buttonAudioSource.get())
-    {
-        source->Play();
-    }
+    VideoOffer::Click(buttonAudioSource.get());
 }
 
 void CharacterSelection::HideAllCharacters()
@@ -260,16 +257,8 @@ void CharacterSelection::GetFreeCoins()
 
 void CharacterSelection::GrantVideoReward()
 {
-    VideoOffer::PayRewardCoins();
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kRewardMessage);
-    }
     SetShown(needCashDialoge.get(), false);
-    if (TopBarScript* bar = topBar.get())
-    {
-        bar->Initialization();
-    }
+    VideoOffer::GrantCoins(infoDialoge.get(), topBar.get());
 }
 
 void CharacterSelection::YesCharacterSelectionReward()
@@ -280,10 +269,7 @@ void CharacterSelection::YesCharacterSelectionReward()
 void CharacterSelection::NoCharacterSelectionReward()
 {
     SetShown(needCashDialoge.get(), false);
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kNoVideoMessage);
-    }
+    VideoOffer::SayNoVideo(infoDialoge.get());
 }
 
 void CharacterSelection::TakeMyReference(engine::GameObject* screen)

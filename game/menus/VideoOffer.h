@@ -4,8 +4,16 @@
 
 #include "game/ads/AdsManager.h"
 
+namespace engine
+{
+class AudioSource;
+}
+
 namespace game
 {
+
+class InfoDialoge;
+class TopBarScript;
 
 class VideoOffer
 {
@@ -31,6 +39,14 @@ public:
 
     /// The live facade's flag, lowered when it was raised: true means the screen grants its reward now.
     static bool TakeFlag(bool AdsManager::*flag);
+
+    /// A watched video's pay: the coins, the message in the screen's dialog and the screen's top bar
+    /// redrawn. Either pointer may be null.
+    static void GrantCoins(InfoDialoge* dialog, TopBarScript* bar);
+    /// Tells the player there is no video; pays nothing.
+    static void SayNoVideo(InfoDialoge* dialog);
+    /// A menu button's click sound (the source may be null).
+    static void Click(engine::AudioSource* source);
 };
 
 } // namespace game

@@ -156,6 +156,8 @@ TEST(AudioClip, MissingOrDamagedFilesGiveAClearError)
     }
     const std::string claims = TempPath("claims.wav");
     WriteFile(claims, boastful);
+    const std::string silent = TempPath("silent.wav");
+    WriteFile(silent, MakeWav(44100, 16, 1, 0)); // a whole header and an empty data chunk
 
     struct Case
     {
@@ -167,7 +169,8 @@ TEST(AudioClip, MissingOrDamagedFilesGiveAClearError)
                           {garbage, "not a readable WAV"},
                           {cut, "not a readable WAV"},
                           {empty, "empty"},
-                          {claims, "chunk 'data' claims 4042322160 bytes but only 8 follow"}};
+                          {claims, "chunk 'data' claims 4042322160 bytes but only 8 follow"},
+                          {silent, "holds no samples"}};
     for (const Case& c : cases)
     {
         const AudioClipLoad load = AudioClip::LoadWav(c.path);

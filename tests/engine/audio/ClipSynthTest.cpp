@@ -87,6 +87,11 @@ TEST(ClipSynth, BadRecipesFailWithOneMessageNamingSoundAndField)
          {"\"Alarm\"", "layers[0].voice.type"}},
         {"alias to nothing", OneSound("DefendHit", R"({"alias": "Nope"})"), {"\"DefendHit\"", "alias", "Nope"}},
         {"not a sounds file", R"({"Punch": {}})", {"test.json", "\"sounds\""}},
+        // A name from the file is quoted with its control bytes spelt out, so it cannot break the line.
+        {"line break in a field name",
+         OneSound("Land", R"({"layers": [{"type": "tone", "envelope": {"at\ntack": 0.1}}]})"),
+         {"\"Land\"", "layers[0].envelope.at\\x0atack", "unknown field"}},
+        {"number beyond a double", R"({"sounds": {"Punch": {"volume": 1e999}}})", {"test.json", "not valid JSON"}},
     };
     for (const BadRecipe& c : cases)
     {

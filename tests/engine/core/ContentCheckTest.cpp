@@ -55,6 +55,7 @@ TEST_F(ContentCheckTest, ACutShortOrEmptyFileIsNamedWithItsProblem)
         {"templates/Crate.json", R"({"name": "Crate", "compo)", "not valid JSON"},
         {"templates/Crate.json", "", "is empty"},
         {"scenes/Level.json", "[1, 2", "not valid JSON"},
+        {"data/Tables.json", R"({"reward": 1e999})", "not valid JSON"}, // parses, but no double holds it
     };
     for (const auto& c : cases)
     {
