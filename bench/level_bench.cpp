@@ -7,7 +7,8 @@
 // BM_SurvivalTwentyEnemies: the survival level with 20 living enemies around an untouchable fighter that
 //   keeps punching; the enemies are untouchable too, so every one runs its AI, its walk and its attacks for
 //   the whole minute.
-// Counters: sim_s_per_wall_s (target at least 200) and peak_MB (VmHWM of the process, target under 150).
+// Counters: sim_s_per_wall_s (target at least 500 for a story level, 200 for the twenty-enemy survival
+//   stress) and peak_MB (VmHWM of the process, target under 150).
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
