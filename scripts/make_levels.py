@@ -305,48 +305,48 @@ def boundaries(count):
     return [round(STREET_START - 3.0 - step * (i + 1), 1) for i in range(count)]
 
 
-def cut_scene(level_path, spec):
-    points = spec["points"]
+def cut_scene(level_path, plan):
+    points = plan["points"]
     camera = {"name": "Camera", "position": points[0], "components": [
         {"type": "Camera", "fieldOfView": 50.0, "nearClipPlane": 0.1, "farClipPlane": 150.0,
-         "backgroundColor": spec.get("sky", [0.93, 0.64, 0.46, 1]), "depth": 5.0},
+         "backgroundColor": plan.get("sky", [0.93, 0.64, 0.46, 1]), "depth": 5.0},
         {"type": "SplinePathMover", "path": {"ref": f"{level_path}/CutScene/Path"}, "closed": False,
-         "speed": spec.get("speed", 6.0), "endBehaviour": "Stop",
-         "lookMode": "None" if "lookAt" in spec else "AtTarget",
+         "speed": plan.get("speed", 6.0), "endBehaviour": "Stop",
+         "lookMode": "None" if "lookAt" in plan else "AtTarget",
          "lookTarget": {"ref": f"{level_path}/CutScene/Focus"},
          "endMessageTarget": {"ref": "/GameStateManager"}, "endMessage": "CutSceneCompleted"}]}
     children = [camera,
                 {"name": "Path", "children": [{"name": f"Point{i}", "position": p} for i, p in enumerate(points)]},
-                {"name": "Focus", "position": spec.get("focus", [0, 1.2, 0])}]
-    if "lookAt" in spec:
+                {"name": "Focus", "position": plan.get("focus", [0, 1.2, 0])}]
+    if "lookAt" in plan:
         # The look-at camera: turns from target to target on cues timed along the flight.
         targets = []
-        for i, at in enumerate(spec["lookAt"]):
+        for i, at in enumerate(plan["lookAt"]):
             children.append({"name": f"Look{i}", "position": at})
             targets.append({"ref": f"{level_path}/CutScene/Look{i}"})
         camera["components"].append({"type": "SCLevel01", "lookAtObjects": targets, "speed": 2.5})
-        camera["components"].append({"type": "Animator", "controller": spec["cues"]})
+        camera["components"].append({"type": "Animator", "controller": plan["cues"]})
         camera["rotation"] = [15, 160, 0]
     return {"name": "CutScene", "children": children}
 
 
-def level_group(scene_name, spec):
-    number = spec["number"]
+def level_group(scene_name, plan):
+    number = plan["number"]
     name = f"Level {number:02d}"
     path = f"/LevelLoader/{name}"
-    waves = spec["waves"]
+    waves = plan["waves"]
     edges = boundaries(len(waves))
-    manager = {"type": "LevelManager", "useTime": spec.get("time") is not None,
-               "minutes": (spec.get("time") or 59) // 60, "seconds": (spec.get("time") or 59) % 60,
-               "haveCutScene": "cut" in spec, "mustWatch": spec.get("cut", {}).get("mustWatch", False),
-               "useMinimap": spec.get("minimap", False), "playerInsPos": {"ref": f"{path}/Spawn"}}
+    manager = {"type": "LevelManager", "useTime": plan.get("time") is not None,
+               "minutes": (plan.get("time") or 59) // 60, "seconds": (plan.get("time") or 59) % 60,
+               "haveCutScene": "cut" in plan, "mustWatch": plan.get("cut", {}).get("mustWatch", False),
+               "useMinimap": plan.get("minimap", False), "playerInsPos": {"ref": f"{path}/Spawn"}}
     children = [{"name": "Spawn", "position": [STREET_START, 0.0, 0.0], "rotation": [0, -90, 0]}]
-    if "cut" in spec:
-        manager.update({"cutSceneSkipTime": spec["cut"].get("skip", 3),
+    if "cut" in plan:
+        manager.update({"cutSceneSkipTime": plan["cut"].get("skip", 3),
                         "storyPath": {"ref": f"{path}/CutScene/Path"},
                         "storyCamera": {"ref": f"{path}/CutScene/Camera"},
                         "cutSceneObjects": [{"ref": f"{path}/CutScene"}]})
-        children.append(cut_scene(path, spec["cut"]))
+        children.append(cut_scene(path, plan["cut"]))
 
     wave_records, wave_objects, boundary_objects = [], [], []
     start = STREET_START
@@ -370,23 +370,23 @@ def level_group(scene_name, spec):
                                  "components": [{"type": "BoxCollider", "size": [1.0, 6.0, 10.0]}]})
         start = edge
     children.append({"name": "Waves", "components": [
-        {"type": "EnemyWaveSystem", "MaxAttackers": spec.get("attackers", 3), "EnemyWaves": wave_records}],
+        {"type": "EnemyWaveSystem", "MaxAttackers": plan.get("attackers", 3), "EnemyWaves": wave_records}],
         "children": wave_objects})
     children.append({"name": "Boundaries", "children": boundary_objects})
 
     props = []
     env_name = f"{scene_name.split('_')[0]}_Env{number:02d}"
     placed = []
-    for i, (kind, x, z, *rest) in enumerate(spec.get("props", [])):
+    for i, (kind, x, z, *rest) in enumerate(plan.get("props", [])):
         if kind in ("Crate", "Barrel", "Bin"):
             # The table's depth says only which side of the street; props stand at the back where they fit.
             at, depth = clear_spot(env_name, x, placed)
             props.append(crate(f"{kind}{i}", at, depth, rest[0], rest[1], kind))
         else:
             props.append(pickup(kind, x, z))
-    props += [piece(path) if callable(piece) else piece for piece in spec.get("pieces", [])]
+    props += [piece(path) if callable(piece) else piece for piece in plan.get("pieces", [])]
     children.append({"name": "Props", "children": props})
-    children += [overlay(path) for overlay in spec.get("overlays", [])]
+    children += [overlay(path) for overlay in plan.get("overlays", [])]
     children.append({"template": "HandHint", "name": "HandHint"})
     return {"name": name, "active": False, "components": [manager], "children": children}
 
@@ -514,8 +514,8 @@ def write_scene(scene_name, specs):
     scene = load(path)
     loader = next(o for o in scene["objects"] if o.get("name") == "LevelLoader")
     groups = {g["name"]: i for i, g in enumerate(loader["children"])}
-    for spec in specs:
-        group = level_group(scene_name, spec)
+    for plan in specs:
+        group = level_group(scene_name, plan)
         loader["children"][groups[group["name"]]] = group
     save(path, scene)
 
