@@ -2,9 +2,13 @@
 //
 // BM_LevelOne: Story One level 1 on medium from the objective screen on, the scripted player fighting its
 //   waves (the level is usually won in about 70 s, so a minute is almost all fighting).
+// BM_BossLevel, BM_StoryTwoBossLevel: each story's level 10 on medium the same way for 180 s: the cut-scene
+//   skipped, the waves before the boss and the boss fight with its helpers.
 // BM_SurvivalTwentyEnemies: the survival level with 20 living enemies around an untouchable fighter that
-//   keeps punching, so every enemy runs its AI, its walk and its attacks for the whole minute.
-// Counters: sim_s_per_wall_s (target at least 200) and peak_MB (VmHWM of the process, target under 150).
+//   keeps punching; the enemies are untouchable too, so every one runs its AI, its walk and its attacks for
+//   the whole minute.
+// Counters: sim_s_per_wall_s (target at least 500 for a story level, 200 for the twenty-enemy survival
+//   stress) and peak_MB (VmHWM of the process, target under 150).
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +35,8 @@ namespace
 {
 
 constexpr float kGameSeconds = 60.0f;
+/// Long enough on medium for the waves before the boss and the boss fight (the level takes about 150 s).
+constexpr float kBossLevelSeconds = 180.0f;
 constexpr int kSurvivalEnemies = 20;
 
 /// Peak resident memory of this process in megabytes (0 when /proc is not there).
@@ -87,19 +93,21 @@ void Report(benchmark::State& state, double simulatedSeconds, double wallSeconds
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
-void BM_LevelOne(benchmark::State& state)
+/// A minute of one story level on medium, the scripted player fighting.
+void PlayStoryLevel(benchmark::State& state, int story, int level, float gameSeconds = kGameSeconds)
 {
     double simulated = 0.0;
     double wall = 0.0;
     for (auto _ : state)
     {
         Session session;
-        game::AutoPlayer player(1, 1);
-        game::AutoPlayer::ChooseLevel(1, 1);
+        game::AutoPlayer player(level, 1, story);
+        game::AutoPlayer::ChooseStoryLevel(story, level, 1);
         std::string error;
-        session.engine->LoadSceneNow("StoryOne_Levels", &error);
+        session.engine->LoadSceneNow(story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels", &error);
         const auto start = std::chrono::steady_clock::now();
-        const float end = engine::Time::time() + kGameSeconds;
+        const float begin = engine::Time::time();
+        const float end = begin + gameSeconds;
         while (engine::Time::time() < end && !player.IsFinished())
         {
             player.BeforeFrame(*session.engine);
@@ -108,14 +116,36 @@ void BM_LevelOne(benchmark::State& state)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds); // the set-up (scene load, spawning) is not part of the minute
         wall += seconds;
-        simulated += kGameSeconds;
+        simulated += engine::Time::time() - begin; // a level won early counts only what was played
     }
     Report(state, simulated, wall);
 }
+void BM_LevelOne(benchmark::State& state)
+{
+    PlayStoryLevel(state, 1, 1);
+}
 BENCHMARK(BM_LevelOne)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_BossLevel(benchmark::State& state)
+{
+    PlayStoryLevel(state, 1, 10, kBossLevelSeconds);
+}
+BENCHMARK(BM_BossLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_StoryTwoBossLevel(benchmark::State& state)
+{
+    PlayStoryLevel(state, 2, 10, kBossLevelSeconds);
+}
+BENCHMARK(BM_StoryTwoBossLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_SurvivalTwentyEnemies(benchmark::State& state)
 {
+    double enemiesLeft = 0.0;
     double simulated = 0.0;
     double wall = 0.0;
     for (auto _ : state)
@@ -147,7 +177,13 @@ void BM_SurvivalTwentyEnemies(benchmark::State& state)
                                      -1.5f + 0.3f * static_cast<float>(i % 10));
             engine::Prefab prefab;
             prefab.templateName = kinds[i % 3];
-            engine::Instantiate(prefab, at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+            engine::GameObject* enemy = engine::Instantiate(prefab, at, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+            // Untouchable too, so all twenty fight for the whole minute: a minute in which the punches thin
+            // them out is a lighter one, and its figure would depend on how soon they fall.
+            if (auto* health = enemy != nullptr ? enemy->GetComponent<game::HealthSystem>() : nullptr)
+            {
+                health->invulnerable = true;
+            }
         }
         auto* actions = session.engine->GetSystem<engine::InputActions>();
         const auto start = std::chrono::steady_clock::now();
@@ -171,8 +207,11 @@ void BM_SurvivalTwentyEnemies(benchmark::State& state)
         state.SetIterationTime(seconds); // the set-up (scene load, spawning) is not part of the minute
         wall += seconds;
         simulated += kGameSeconds;
+        // How many were still fighting at the end (all of them, unless one fell out of the level).
+        enemiesLeft += static_cast<double>(engine::FindGameObjectsWithTag("Enemy").size());
     }
     Report(state, simulated, wall);
+    state.counters["enemies_left"] = enemiesLeft / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SurvivalTwentyEnemies)
     ->Unit(benchmark::kMillisecond)

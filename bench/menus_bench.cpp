@@ -74,7 +74,12 @@ void BM_LaunchToFirstFrameHeadless(benchmark::State& state)
 {
     Launch(state, "--headless");
 }
-BENCHMARK(BM_LaunchToFirstFrameHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchToFirstFrameHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LaunchToFirstFrameWindowed(benchmark::State& state)
 {
@@ -85,7 +90,12 @@ void BM_LaunchToFirstFrameWindowed(benchmark::State& state)
     }
     Launch(state, "");
 }
-BENCHMARK(BM_LaunchToFirstFrameWindowed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchToFirstFrameWindowed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// A headless engine on the shipped content with an in-memory profile that has been through a first run.
 struct Session
@@ -138,7 +148,12 @@ void BM_MenuSceneLoad(benchmark::State& state)
         state.SetIterationTime(SecondsSince(start));
     }
 }
-BENCHMARK(BM_MenuSceneLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MenuSceneLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LevelSceneLoadFromLevelSelection(benchmark::State& state)
 {
@@ -175,7 +190,12 @@ void BM_LevelSceneLoadFromLevelSelection(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_LevelSceneLoadFromLevelSelection)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelSceneLoadFromLevelSelection)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

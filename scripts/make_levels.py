@@ -100,25 +100,24 @@ def enemy_kinds():
     drop_on_death(brawler, "WeaponPickupBat")
     kinds["EnemyBrawler"] = brawler
 
-    # The Red Fist boss: a big man with four times the health who blocks a lot, even mid-swing, and ends
+    # The Red Fist boss: a big man with three times the health who blocks a lot, even mid-swing, and ends
     # every round of blows with a roundhouse that puts the fighter on the floor.
     boss = copy.deepcopy(base["EnemyHeavy"])
     boss["name"] = "EnemyBoss"
     ai = find_component(boss, "EnemyAI")
-    ai.update({"pickARandomName": False, "enemyName": "Big Jun", "hitPointScale": 4.0, "defendChanceBonus": 25.0,
+    ai.update({"pickARandomName": False, "enemyName": "Big Jun", "hitPointScale": 3.0, "defendChanceBonus": 25.0,
                "canDefendDuringAttack": True, "walkSpeed": 1.7, "attackRangeDistance": 1.7,
                "PickRandomAttack": False, "KnockdownTimeout": 0.6,
                "AttackList": [attack("Punch1", 5, 0.3, "PunchHit", 1.2, 0.95, 1.5),
                               attack("Punch2", 6, 0.36, "PunchHit", 1.2, 0.95, 1.55),
                               attack("Kick1", 7, 0.43, "KickHit", 1.3, 1.1, 1.1),
                               attack("Kick2", 10, 0.5, "KickHit", 1.4, 1.2, 1.4, knock=True)]})
-    restyle(boss, [0.78, 0.1, 0.1], 1.3, 0.1)
+    restyle(boss, [0.95, 0.75, 0.12], 1.3, 0.1)  # gold: stands out from the fighters and the dark tower
     find_component(boss, "CapsuleCollider").update({"radius": 0.42, "height": 2.3, "center": [0.0, 1.15, 0.0]})
     drop_on_death(boss, "HealthItemLarge")
     kinds["EnemyBoss"] = boss
 
-    # Story Two: the Iron Lotus. Same trades, other builds and colours, trained: a little tougher and
-    # quicker to block.
+    # Story Two: the Iron Lotus. Same trades, other builds and colours, and trained: quicker to block.
     lotus = {
         "EnemyLotusPuncher": (base["EnemyPuncher"], [0.92, 0.92, 0.9], 0.9, 0.05),
         "EnemyLotusKicker": (base["EnemyKicker"], [0.1, 0.55, 0.55], 1.05, 0.055),
@@ -130,7 +129,7 @@ def enemy_kinds():
         kind = copy.deepcopy(source)
         kind["name"] = name
         ai = find_component(kind, "EnemyAI")
-        ai.update({"enemyNamesList": "EnemyNamesLotus.txt", "hitPointScale": 1.1, "defendChanceBonus": 5.0})
+        ai.update({"enemyNamesList": "EnemyNamesLotus.txt", "hitPointScale": 1.0, "defendChanceBonus": 5.0})
         restyle(kind, colour, scale, limb)
         kinds[name] = kind
     # The twin enforcers of level 8: matched heavies in gold, named.
@@ -138,14 +137,14 @@ def enemy_kinds():
         kind = copy.deepcopy(kinds["EnemyLotusHeavy"])
         kind["name"] = f"EnemyLotusTwin{index + 1}"
         ai = find_component(kind, "EnemyAI")
-        ai.update({"pickARandomName": False, "enemyName": twin, "hitPointScale": 1.6, "defendChanceBonus": 10.0})
+        ai.update({"pickARandomName": False, "enemyName": twin, "hitPointScale": 1.3, "defendChanceBonus": 10.0})
         restyle(kind, [0.85, 0.68, 0.12], 1.18, 0.09)
         kinds[kind["name"]] = kind
 
     master = copy.deepcopy(boss)
     master["name"] = "EnemyLotusMaster"
     ai = find_component(master, "EnemyAI")
-    ai.update({"enemyName": "Master Hou", "hitPointScale": 4.5, "defendChanceBonus": 30.0, "walkSpeed": 2.0,
+    ai.update({"enemyName": "Master Hou", "hitPointScale": 3.5, "defendChanceBonus": 30.0, "walkSpeed": 2.0,
                "enemyNamesList": "EnemyNamesLotus.txt",
                "AttackList": [attack("Kick1", 6, 0.43, "KickHit", 1.3, 1.1, 1.1),
                               attack("Punch2", 6, 0.36, "PunchHit", 1.2, 0.95, 1.55),
@@ -157,6 +156,47 @@ def enemy_kinds():
 
 
 # ---------------------------------------------------------------- props and set pieces
+
+PROP_DEPTHS = [-2.2, -1.3, 2.8]  # at the back first: the camera looks in from +z and nothing hides the fight
+
+
+def obstacles(env_name):
+    """Footprints (x0, x1, z0, z1) of the environment's own solid props."""
+    found = []
+
+    def walk(obj, origin, scale):
+        position = obj.get("position", [0, 0, 0])
+        at = [origin[i] + position[i] * scale[i] for i in range(3)]
+        size = [scale[i] * obj.get("scale", [1, 1, 1])[i] for i in range(3)]
+        for c in obj.get("components", []):
+            if c["type"] == "BoxCollider" and not c.get("isTrigger"):
+                box_size = [c.get("size", [1, 1, 1])[i] * size[i] for i in range(3)]
+                found.append((at[0] - box_size[0] / 2, at[0] + box_size[0] / 2,
+                              at[2] - box_size[2] / 2, at[2] + box_size[2] / 2))
+        for child in obj.get("children", []):
+            walk(child, at, size)
+
+    env = load(CONTENT / "templates" / f"{env_name}.json")
+    for child in env.get("children", []):
+        if child.get("name") == "Props":
+            walk(child, [0, 0, 0], [1, 1, 1])
+    return found
+
+
+def clear_spot(env_name, x, placed, half=0.6):
+    """Where a prop meant for x stands clear of the environment's props: at the back of the street, moved a
+    little along it if need be; at the front only where the back is full."""
+    found = obstacles(env_name) + placed
+    for shift in (0.0, 1.5, -1.5, 3.0, -3.0):
+        for z in PROP_DEPTHS:
+            at = x + shift
+            if all(at + half < x0 - 0.2 or at - half > x1 + 0.2 or z + half < z0 - 0.2 or z - half > z1 + 0.2
+                   for x0, x1, z0, z1 in found):
+                if z < 0 or shift == 3.0 or shift == -3.0:
+                    placed.append((at - half, at + half, z - half, z + half))
+                    return at, z
+    return x, PROP_DEPTHS[-1]
+
 
 def crate(name, x, z, item, chance, template="Crate"):
     return {"template": template, "name": name, "position": [x, 0.0, z],
@@ -265,48 +305,48 @@ def boundaries(count):
     return [round(STREET_START - 3.0 - step * (i + 1), 1) for i in range(count)]
 
 
-def cut_scene(level_path, spec):
-    points = spec["points"]
+def cut_scene(level_path, plan):
+    points = plan["points"]
     camera = {"name": "Camera", "position": points[0], "components": [
         {"type": "Camera", "fieldOfView": 50.0, "nearClipPlane": 0.1, "farClipPlane": 150.0,
-         "backgroundColor": spec.get("sky", [0.93, 0.64, 0.46, 1]), "depth": 5.0},
+         "backgroundColor": plan.get("sky", [0.93, 0.64, 0.46, 1]), "depth": 5.0},
         {"type": "SplinePathMover", "path": {"ref": f"{level_path}/CutScene/Path"}, "closed": False,
-         "speed": spec.get("speed", 6.0), "endBehaviour": "Stop",
-         "lookMode": "None" if "lookAt" in spec else "AtTarget",
+         "speed": plan.get("speed", 6.0), "endBehaviour": "Stop",
+         "lookMode": "None" if "lookAt" in plan else "AtTarget",
          "lookTarget": {"ref": f"{level_path}/CutScene/Focus"},
          "endMessageTarget": {"ref": "/GameStateManager"}, "endMessage": "CutSceneCompleted"}]}
     children = [camera,
                 {"name": "Path", "children": [{"name": f"Point{i}", "position": p} for i, p in enumerate(points)]},
-                {"name": "Focus", "position": spec.get("focus", [0, 1.2, 0])}]
-    if "lookAt" in spec:
+                {"name": "Focus", "position": plan.get("focus", [0, 1.2, 0])}]
+    if "lookAt" in plan:
         # The look-at camera: turns from target to target on cues timed along the flight.
         targets = []
-        for i, at in enumerate(spec["lookAt"]):
+        for i, at in enumerate(plan["lookAt"]):
             children.append({"name": f"Look{i}", "position": at})
             targets.append({"ref": f"{level_path}/CutScene/Look{i}"})
         camera["components"].append({"type": "SCLevel01", "lookAtObjects": targets, "speed": 2.5})
-        camera["components"].append({"type": "Animator", "controller": spec["cues"]})
+        camera["components"].append({"type": "Animator", "controller": plan["cues"]})
         camera["rotation"] = [15, 160, 0]
     return {"name": "CutScene", "children": children}
 
 
-def level_group(scene_name, spec):
-    number = spec["number"]
+def level_group(scene_name, plan):
+    number = plan["number"]
     name = f"Level {number:02d}"
     path = f"/LevelLoader/{name}"
-    waves = spec["waves"]
+    waves = plan["waves"]
     edges = boundaries(len(waves))
-    manager = {"type": "LevelManager", "useTime": spec.get("time") is not None,
-               "minutes": (spec.get("time") or 59) // 60, "seconds": (spec.get("time") or 59) % 60,
-               "haveCutScene": "cut" in spec, "mustWatch": spec.get("cut", {}).get("mustWatch", False),
-               "useMinimap": spec.get("minimap", False), "playerInsPos": {"ref": f"{path}/Spawn"}}
+    manager = {"type": "LevelManager", "useTime": plan.get("time") is not None,
+               "minutes": (plan.get("time") or 59) // 60, "seconds": (plan.get("time") or 59) % 60,
+               "haveCutScene": "cut" in plan, "mustWatch": plan.get("cut", {}).get("mustWatch", False),
+               "useMinimap": plan.get("minimap", False), "playerInsPos": {"ref": f"{path}/Spawn"}}
     children = [{"name": "Spawn", "position": [STREET_START, 0.0, 0.0], "rotation": [0, -90, 0]}]
-    if "cut" in spec:
-        manager.update({"cutSceneSkipTime": spec["cut"].get("skip", 3),
+    if "cut" in plan:
+        manager.update({"cutSceneSkipTime": plan["cut"].get("skip", 3),
                         "storyPath": {"ref": f"{path}/CutScene/Path"},
                         "storyCamera": {"ref": f"{path}/CutScene/Camera"},
                         "cutSceneObjects": [{"ref": f"{path}/CutScene"}]})
-        children.append(cut_scene(path, spec["cut"]))
+        children.append(cut_scene(path, plan["cut"]))
 
     wave_records, wave_objects, boundary_objects = [], [], []
     start = STREET_START
@@ -330,19 +370,23 @@ def level_group(scene_name, spec):
                                  "components": [{"type": "BoxCollider", "size": [1.0, 6.0, 10.0]}]})
         start = edge
     children.append({"name": "Waves", "components": [
-        {"type": "EnemyWaveSystem", "MaxAttackers": spec.get("attackers", 3), "EnemyWaves": wave_records}],
+        {"type": "EnemyWaveSystem", "MaxAttackers": plan.get("attackers", 3), "EnemyWaves": wave_records}],
         "children": wave_objects})
     children.append({"name": "Boundaries", "children": boundary_objects})
 
     props = []
-    for i, (kind, x, z, *rest) in enumerate(spec.get("props", [])):
+    env_name = f"{scene_name.split('_')[0]}_Env{number:02d}"
+    placed = []
+    for i, (kind, x, z, *rest) in enumerate(plan.get("props", [])):
         if kind in ("Crate", "Barrel", "Bin"):
-            props.append(crate(f"{kind}{i}", x, z, rest[0], rest[1], kind))
+            # The table's depth says only which side of the street; props stand at the back where they fit.
+            at, depth = clear_spot(env_name, x, placed)
+            props.append(crate(f"{kind}{i}", at, depth, rest[0], rest[1], kind))
         else:
             props.append(pickup(kind, x, z))
-    props += [piece(path) if callable(piece) else piece for piece in spec.get("pieces", [])]
+    props += [piece(path) if callable(piece) else piece for piece in plan.get("pieces", [])]
     children.append({"name": "Props", "children": props})
-    children += [overlay(path) for overlay in spec.get("overlays", [])]
+    children += [overlay(path) for overlay in plan.get("overlays", [])]
     children.append({"template": "HandHint", "name": "HandHint"})
     return {"name": name, "active": False, "components": [manager], "children": children}
 
@@ -354,47 +398,47 @@ LP, LK, LH, LR, LB = ("EnemyLotusPuncher", "EnemyLotusKicker", "EnemyLotusHeavy"
                       "EnemyLotusBrawler")
 
 STORY_ONE = [
-    {"number": 4, "time": 240, "minimap": True, "attackers": 3,
-     "waves": [[P, P, K], [B, P, K], [H, B, K, P]],
+    {"number": 4, "time": 240, "minimap": True, "attackers": 2,
+     "waves": [[P, P, K], [B, P, K], [H, B, K]],
      "props": [("Crate", -9.0, 2.2, "HealthItem", 100), ("Crate", -11.0, 1.4, "WeaponPickupBat", 100),
                ("Crate", -28.0, 2.3, "HealthItem", 80), ("WeaponPickupBottle", -31.0, -0.8),
                ("Crate", -44.0, 2.0, "HealthItemLarge", 100)]},
     {"number": 5, "time": 270, "attackers": 2,
-     "waves": [[R, P, K], [R, K, H], [R, R, B, K]],
+     "waves": [[R, P, K], [R, K, H], [R, R, B]],
      "props": [("Bin", -10.0, 2.3, "WeaponPickupBottle", 100), ("HealthItem", -13.0, 1.8),
                ("Bin", -29.0, 2.2, "HealthItem", 100), ("Crate", -45.0, 2.2, "HealthItemLarge", 100)],
      "pieces": [live_rail(-7.0, -13.0), live_rail(-19.0, -25.0), live_rail(-31.0, -37.0)]},
-    {"number": 6, "time": 300, "attackers": 3,
+    {"number": 6, "time": 300, "attackers": 2,
      "cut": {"points": [[-50, 6, 10], [-30, 4.5, 12], [-12, 3.4, 11], [0.0, 2.6, 8.0]], "speed": 8.0,
              "mustWatch": True, "skip": 4},
-     "waves": [[R, R, P], [K, R, H], [R, B, R, K], [H, R, R, B]],
+     "waves": [[R, R, P], [K, R, H], [R, B, R], [H, R, R]],
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("Barrel", -22.0, 2.2, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.6, "HealthItem", 70), ("Crate", -37.5, 2.2, "HealthItemLarge", 100),
                ("WeaponPickupBottle", -40.0, -0.8)]},
     {"number": 7, "time": None, "attackers": 2,
-     "waves": [[B, P, K, P], [H, B, K], [B, B, R, K], [H, H, B]],
+     "waves": [[B, P, K], [H, B, K], [B, P, R], [H, B, K]],
      "props": [("Barrel", -7.0, 2.2, "HealthItem", 100), ("Barrel", -20.0, 2.3, "WeaponPickupBat", 100),
                ("Bin", -22.0, 1.5, "HealthItem", 60), ("Barrel", -35.0, 2.2, "HealthItemLarge", 100),
                ("Barrel", -48.0, 2.2, "HealthItem", 70)]},
     {"number": 8, "time": 330, "minimap": True, "attackers": 2,
-     "waves": [[R, K, P, R], [H, R, B], [K, K, R, R], [H, B, R, K, P]],
+     "waves": [[R, K, P], [H, R, B], [K, K, R], [H, R, P]],
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("WeaponPickupBat", -21.0, 1.8),
                ("Crate", -23.0, 2.3, "HealthItem", 70), ("Crate", -37.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -49.0, 2.2, "HealthItem", 60)],
      "overlays": [slow_motion_button]},
     {"number": 9, "time": 360, "attackers": 2,
-     "waves": [[R, B, K, P], [H, R, K, B], [H, B, R, R, K], [H, H, B, R]],
+     "waves": [[R, B, K], [H, R, K], [H, B, R], [H, B, K]],
      "props": [("Bin", -8.0, 2.3, "HealthItem", 100), ("Crate", -22.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.5, "HealthItem", 60), ("Bin", -36.0, 2.2, "HealthItemLarge", 100),
                ("WeaponPickupGun", -38.0, -0.7), ("Crate", -49.0, 2.2, "HealthItem", 60)],
      "pieces": [lambda path: police_car(path, -60.5, 2.6), wheel("WreckWheel", -16.0, -3.0, 6.0),
                 box("Wreck", [-14.6, 0.5, -3.0], [2.6, 1.0, 1.4], [0.3, 0.32, 0.3], layer="Environment")],
      "overlays": [lambda path: nerve_bar(path, "RED FIST NERVE")]},
-    {"number": 10, "time": None, "attackers": 3,
+    {"number": 10, "time": None, "attackers": 2,
      "cut": {"points": [[-62, 8, 12], [-50, 5, 9], [-30, 5.5, 12], [-10, 3.6, 11], [0.0, 2.6, 8.0]],
              "speed": 7.0, "skip": 4, "cues": "CutSceneLookOne",
              "lookAt": [[-54, 2.5, 0], [-30, 1.5, 0], [2, 1.2, 0]]},
-     "waves": [[R, K, P, B], [H, R, B, K], [H, B, R, R], [B, H, "EnemyBoss", K]],
+     "waves": [[R, K, P], [H, R, B], [H, B, R], [K, P, "EnemyBoss"]],
      "props": [("Crate", -7.0, 2.3, "HealthItem", 100), ("Crate", -21.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -22.5, 1.5, "HealthItem", 80), ("Crate", -36.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -38.0, 1.4, "HealthItem", 100), ("WeaponPickupBat", -40.0, -0.8),
@@ -406,7 +450,7 @@ STORY_TWO = [
     {"number": 1, "time": None, "attackers": 2,
      "cut": {"points": [[-40, 7, 11], [-24, 5, 12], [-10, 3.5, 10], [0.0, 2.6, 8.0]], "speed": 6.0,
              "mustWatch": True, "skip": 4, "sky": [0.55, 0.7, 0.85, 1]},
-     "waves": [[LP, LP], [LP, LK, LP], [LK, LP, LK]],
+     "waves": [[LP, LP], [LP, LK, LP], [LK, LK, LP]],
      "props": [("Crate", -10.0, 2.3, "HealthItem", 100), ("WeaponPickupBat", -13.0, 1.9),
                ("Barrel", -30.0, 2.2, "HealthItem", 100), ("Crate", -44.0, 2.2, "HealthItemLarge", 100)]},
     {"number": 2, "time": 240, "attackers": 2,
@@ -419,44 +463,44 @@ STORY_TWO = [
                ("Crate", -22.0, 2.3, "HealthItem", 80), ("Crate", -36.0, 2.2, "HealthItemLarge", 100),
                ("Bin", -49.0, 2.2, "HealthItem", 70)]},
     {"number": 4, "time": 300, "minimap": True, "attackers": 2,
-     "waves": [[LR, LP, LK, LP], [LR, LK, LH], [LR, LR, LB, LP], [LH, LR, LK, LK]],
+     "waves": [[LR, LP, LK], [LR, LK, LH], [LR, LR, LB], [LH, LR, LK]],
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("Barrel", -22.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.5, "HealthItem", 70), ("Barrel", -37.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -50.0, 2.2, "HealthItem", 60)]},
     {"number": 5, "time": None, "attackers": 2,
      "cut": {"points": [[-56, 6, 9], [-36, 4, 12], [-16, 3.2, 10], [0.0, 2.6, 8.0]], "speed": 7.0, "skip": 3,
              "sky": [0.3, 0.2, 0.35, 1]},
-     "waves": [[LK, LP, LK], [LH, LK, LR], [LB, LH, LK], [LH, LH, LB, LK]],
+     "waves": [[LK, LP, LK], [LH, LK, LR], [LB, LH, LK], [LH, LH, LB]],
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("Crate", -22.0, 2.3, "HealthItem", 80),
                ("WeaponPickupBat", -24.0, 1.8), ("Crate", -36.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -49.0, 2.2, "HealthItem", 60)],
      "overlays": [slow_motion_button]},
     {"number": 6, "time": 330, "minimap": True, "attackers": 2,
-     "waves": [[LR, LB, LP], [LH, LR, LK], [LR, LB, LK], [LH, LB, LR, LK]],
+     "waves": [[LR, LB, LP], [LH, LR, LK], [LR, LB, LK], [LH, LB, LR]],
      "props": [("Barrel", -8.0, 2.3, "HealthItem", 100), ("Crate", -22.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.5, "HealthItem", 60), ("Barrel", -37.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -50.0, 2.2, "HealthItem", 60)],
      "pieces": [wheel("CableDrum", -12.0, -3.0, 2.0), wheel("CableDrum2", -43.0, -3.0, -3.0)]},
     {"number": 7, "time": None, "attackers": 2,
-     "waves": [[LB, LB, LP, LK], [LH, LB, LR], [LB, LB, LR, LK], [LH, LH, LB, LR]],
+     "waves": [[LB, LP, LK], [LH, LB, LR], [LB, LP, LR], [LH, LB, LK]],
      "props": [("Crate", -8.0, 2.3, "WeaponPickupBat", 100), ("Crate", -10.0, 1.5, "HealthItem", 100),
                ("Barrel", -23.0, 2.3, "HealthItem", 70), ("Crate", -25.0, 1.5, "WeaponPickupBottle", 100),
                ("Barrel", -37.0, 2.2, "HealthItemLarge", 100), ("Crate", -50.0, 2.2, "HealthItem", 60)]},
-    {"number": 8, "time": 300, "attackers": 3,
-     "waves": [[LR, LK, LP, LK], [LH, LR, LB], ["EnemyLotusTwin1", "EnemyLotusTwin2", LR]],
+    {"number": 8, "time": 300, "attackers": 2,
+     "waves": [[LR, LK, LP], [LH, LR, LB], ["EnemyLotusTwin1", "EnemyLotusTwin2", LR]],
      "props": [("Crate", -9.0, 2.3, "HealthItem", 100), ("WeaponPickupBat", -26.0, 1.8),
                ("Crate", -28.0, 2.3, "HealthItem", 80), ("Crate", -44.0, 2.2, "HealthItemLarge", 100),
                ("HealthItem", -46.0, -0.6)]},
     {"number": 9, "time": 390, "minimap": True, "attackers": 2,
-     "waves": [[LR, LB, LK, LP], [LH, LR, LK], [LH, LB, LR, LK], [LH, LH, LB, LR]],
+     "waves": [[LR, LB, LK], [LH, LR, LK], [LH, LB, LR], [LH, LH, LB]],
      "props": [("Crate", -8.0, 2.3, "HealthItem", 100), ("Crate", -22.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -24.0, 1.5, "HealthItem", 100), ("Crate", -36.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -49.0, 2.2, "HealthItemLarge", 100)]},
-    {"number": 10, "time": None, "attackers": 3,
+    {"number": 10, "time": None, "attackers": 2,
      "cut": {"points": [[-62, 9, 12], [-48, 6, 8], [-28, 5, 12], [-10, 3.6, 11], [0.0, 2.6, 8.0]],
              "speed": 7.0, "skip": 4, "cues": "CutSceneLookTwo", "sky": [0.35, 0.3, 0.4, 1],
              "lookAt": [[-55, 2.5, 0], [-28, 1.5, 0], [2, 1.2, 0]]},
-     "waves": [[LR, LK, LP, LB], [LH, LR, LB, LK], [LH, LB, LR, LR], [LB, LH, "EnemyLotusMaster", LK]],
+     "waves": [[LR, LK, LP], [LH, LR, LB], [LH, LB, LR], [LK, LP, "EnemyLotusMaster"]],
      "props": [("Crate", -7.0, 2.3, "HealthItem", 100), ("Crate", -21.0, 2.3, "WeaponPickupBat", 100),
                ("Crate", -22.5, 1.5, "HealthItem", 80), ("Crate", -36.0, 2.2, "HealthItemLarge", 100),
                ("Crate", -38.0, 1.4, "HealthItem", 100), ("WeaponPickupBat", -40.0, -0.8),
@@ -470,8 +514,8 @@ def write_scene(scene_name, specs):
     scene = load(path)
     loader = next(o for o in scene["objects"] if o.get("name") == "LevelLoader")
     groups = {g["name"]: i for i, g in enumerate(loader["children"])}
-    for spec in specs:
-        group = level_group(scene_name, spec)
+    for plan in specs:
+        group = level_group(scene_name, plan)
         loader["children"][groups[group["name"]]] = group
     save(path, scene)
 

@@ -29,8 +29,8 @@ AdPanel::AdPanel(const std::string& caption, bool rewarded, float seconds) : isR
 {
     GameObject* canvas = AdUiBuilder::Canvas("AdPanel");
     root = canvas;
-    GameObject* backdrop = AdUiBuilder::Box(*canvas, "Backdrop", Vector2(0.0f), Vector2(1.0f), Vector2(0.0f),
-                                            Vector2(0.0f), kBackdrop);
+    GameObject* backdrop =
+        AdUiBuilder::Box(*canvas, "Backdrop", Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f), kBackdrop);
     GameObject* card = AdUiBuilder::Box(*backdrop, "Card", Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, -10.0f),
                                         Vector2(860.0f, 480.0f), kCard);
     // Pressing the advert itself counts as a click on it.
@@ -53,9 +53,8 @@ AdPanel::AdPanel(const std::string& caption, bool rewarded, float seconds) : isR
                                           Vector2(0.0f, 6.0f), Vector2(0.0f), Color(0.0f, 0.0f, 0.0f, 0.0f));
     AdUiBuilder::Label(*source, "Label", caption, 18, kDim);
 
-    GameObject* counter = AdUiBuilder::Box(*canvas, "Countdown", Vector2(1.0f), Vector2(1.0f),
-                                           Vector2(-260.0f, -40.0f), Vector2(240.0f, 48.0f),
-                                           Color(0.0f, 0.0f, 0.0f, 0.0f));
+    GameObject* counter = AdUiBuilder::Box(*canvas, "Countdown", Vector2(1.0f), Vector2(1.0f), Vector2(-260.0f, -40.0f),
+                                           Vector2(240.0f, 48.0f), Color(0.0f, 0.0f, 0.0f, 0.0f));
     countdown = AdUiBuilder::Label(*counter, "Label", "", 24, kPaper);
 
     closeButton = AdUiBuilder::Button(*canvas, "CloseButton", "Close", Vector2(1.0f), Vector2(-80.0f, -40.0f),
@@ -63,9 +62,8 @@ AdPanel::AdPanel(const std::string& caption, bool rewarded, float seconds) : isR
     closeButton->SetActive(false);
     if (isRewarded)
     {
-        earlyCloseButton = AdUiBuilder::Button(*canvas, "EarlyCloseButton", "X", Vector2(1.0f),
-                                               Vector2(-60.0f, -40.0f), Vector2(52.0f, 52.0f), kCloseDim,
-                                               [this] { isClosePressed = true; });
+        earlyCloseButton = AdUiBuilder::Button(*canvas, "EarlyCloseButton", "X", Vector2(1.0f), Vector2(-60.0f, -40.0f),
+                                               Vector2(52.0f, 52.0f), kCloseDim, [this] { isClosePressed = true; });
     }
     SetSecondsLeft(seconds);
 }

@@ -55,9 +55,8 @@ Text* AdUiBuilder::Label(GameObject& parent, const std::string& name, const std:
     return label;
 }
 
-GameObject* AdUiBuilder::Button(GameObject& parent, const std::string& name, const std::string& caption,
-                                Vector2 anchor, Vector2 position, Vector2 size, Color color,
-                                std::function<void()> onClick)
+GameObject* AdUiBuilder::Button(GameObject& parent, const std::string& name, const std::string& caption, Vector2 anchor,
+                                Vector2 position, Vector2 size, Color color, std::function<void()> onClick)
 {
     GameObject* go = Box(parent, name, anchor, anchor, position, size, color);
     auto* button = go->AddComponent<engine::Button>();

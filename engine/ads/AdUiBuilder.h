@@ -25,12 +25,11 @@ public:
     /// A box under `parent` spanning the anchors, offset by `position` and grown by `size` (UI units).
     static GameObject* Box(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
                            Vector2 position, Vector2 size, Color color);
-    static Text* Label(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
-                       Color color, bool isBold = false);
+    static Text* Label(GameObject& parent, const std::string& name, const std::string& text, int fontSize, Color color,
+                       bool isBold = false);
     /// A button box with a caption; `onClick` runs when it is pressed.
-    static GameObject* Button(GameObject& parent, const std::string& name, const std::string& caption,
-                              Vector2 anchor, Vector2 position, Vector2 size, Color color,
-                              std::function<void()> onClick);
+    static GameObject* Button(GameObject& parent, const std::string& name, const std::string& caption, Vector2 anchor,
+                              Vector2 position, Vector2 size, Color color, std::function<void()> onClick);
 };
 
 } // namespace engine

@@ -45,8 +45,7 @@ struct Reader
         return true;
     }
 
-    bool Number(const Json& value, const std::string& field, float low, float high, bool isLowOpen,
-                float& out) const
+    bool Number(const Json& value, const std::string& field, float low, float high, bool isLowOpen, float& out) const
     {
         if (!value.is_number())
         {

@@ -30,9 +30,9 @@ struct AdNetworkSettings
     std::map<std::string, std::string> testIds;
     /// A test device: 32 upper-case hexadecimal characters, or empty.
     std::string testDevice;
-    float loadDelaySeconds = 1.0f;  ///< real seconds from a load request to its answer
-    float fillRate = 1.0f;          ///< 0..1: share of loads that get an ad
-    float videoSeconds = 15.0f;     ///< real seconds a rewarded video runs before it may be closed for the reward
+    float loadDelaySeconds = 1.0f;    ///< real seconds from a load request to its answer
+    float fillRate = 1.0f;            ///< 0..1: share of loads that get an ad
+    float videoSeconds = 15.0f;       ///< real seconds a rewarded video runs before it may be closed for the reward
     float interstitialSeconds = 5.0f; ///< real seconds before an interstitial's close button appears
 
     /// The identifier, or empty when the file has none under that name.

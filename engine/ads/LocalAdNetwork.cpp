@@ -60,7 +60,8 @@ void LocalAdNetwork::RecordLoad(std::string kind, std::string_view adUnitId, con
 
 int LocalAdNetwork::LoadCount(std::string_view kind) const
 {
-    return static_cast<int>(std::count_if(loads.begin(), loads.end(), [kind](const LocalAdLoad& l) { return l.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(loads.begin(), loads.end(), [kind](const LocalAdLoad& l) { return l.kind == kind; }));
 }
 
 } // namespace engine

@@ -192,7 +192,8 @@ void LocalAdService::StepShowing(float realDelta)
 void LocalAdService::RunDueLoads()
 {
     std::vector<PendingLoad> due;
-    auto split = std::stable_partition(loads.begin(), loads.end(), [this](const PendingLoad& l) { return l.due > now; });
+    auto split =
+        std::stable_partition(loads.begin(), loads.end(), [this](const PendingLoad& l) { return l.due > now; });
     std::move(split, loads.end(), std::back_inserter(due));
     loads.erase(split, loads.end());
     for (PendingLoad& load : due)

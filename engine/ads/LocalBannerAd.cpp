@@ -33,30 +33,32 @@ void LocalBannerAd::Load(const AdRequest& request)
     isLoaded = false;
     const int ticket = ++loadTicket;
     std::weak_ptr<LocalBannerAd> weak = weak_from_this();
-    network.Service().ScheduleLoad(network.Settings(), [weak, ticket](std::optional<std::string> error) {
-        const std::shared_ptr<LocalBannerAd> self = weak.lock();
-        if (self == nullptr || ticket != self->loadTicket)
-        {
-            return;
-        }
-        self->isLoaded = !error.has_value();
-        if (error)
-        {
-            if (self->events.failedToLoad)
-            {
-                self->events.failedToLoad(*error);
-            }
-            return;
-        }
-        if (self->events.loaded)
-        {
-            self->events.loaded();
-        }
-        if (self->isWanted)
-        {
-            self->BuildStrip();
-        }
-    });
+    network.Service().ScheduleLoad(network.Settings(),
+                                   [weak, ticket](std::optional<std::string> error)
+                                   {
+                                       const std::shared_ptr<LocalBannerAd> self = weak.lock();
+                                       if (self == nullptr || ticket != self->loadTicket)
+                                       {
+                                           return;
+                                       }
+                                       self->isLoaded = !error.has_value();
+                                       if (error)
+                                       {
+                                           if (self->events.failedToLoad)
+                                           {
+                                               self->events.failedToLoad(*error);
+                                           }
+                                           return;
+                                       }
+                                       if (self->events.loaded)
+                                       {
+                                           self->events.loaded();
+                                       }
+                                       if (self->isWanted)
+                                       {
+                                           self->BuildStrip();
+                                       }
+                                   });
 }
 
 void LocalBannerAd::Show()
@@ -92,32 +94,35 @@ void LocalBannerAd::BuildStrip()
     const float spanMin = size.width <= 0 ? 0.0f : 0.5f;
     const float spanMax = size.width <= 0 ? 1.0f : 0.5f;
     const float inward = position == BannerPosition::Top ? -0.5f : 0.5f;
-    GameObject* box = AdUiBuilder::Box(*canvas, "Strip", Vector2(spanMin, edge), Vector2(spanMax, edge),
-                                       Vector2(0.0f, inward * static_cast<float>(size.height)),
-                                       Vector2(static_cast<float>(std::max(0, size.width)),
-                                               static_cast<float>(size.height)),
-                                       kStrip);
+    GameObject* box =
+        AdUiBuilder::Box(*canvas, "Strip", Vector2(spanMin, edge), Vector2(spanMax, edge),
+                         Vector2(0.0f, inward * static_cast<float>(size.height)),
+                         Vector2(static_cast<float>(std::max(0, size.width)), static_cast<float>(size.height)), kStrip);
     std::weak_ptr<LocalBannerAd> weak = weak_from_this();
-    box->AddComponent<Button>()->onClick.AddListener([weak] {
-        if (auto self = weak.lock(); self != nullptr && self->events.clicked)
+    box->AddComponent<Button>()->onClick.AddListener(
+        [weak]
         {
-            self->events.clicked();
-        }
-    });
-    GameObject* mark = AdUiBuilder::Box(*box, "AdMark", Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
-                                        Vector2(34.0f, 0.0f), Vector2(48.0f, 30.0f), kInk);
+            if (auto self = weak.lock(); self != nullptr && self->events.clicked)
+            {
+                self->events.clicked();
+            }
+        });
+    GameObject* mark = AdUiBuilder::Box(*box, "AdMark", Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(34.0f, 0.0f),
+                                        Vector2(48.0f, 30.0f), kInk);
     AdUiBuilder::Label(*mark, "Label", "AD", 18, kStrip, true);
     GameObject* line = AdUiBuilder::Box(*box, "Line", Vector2(0.0f), Vector2(1.0f), Vector2(24.0f, 0.0f),
                                         Vector2(-48.0f, 0.0f), kClear);
     AdUiBuilder::Label(*line, "Label", "INKFIST - Story Two is open. Play it free!", 22, kInk, true);
     if (events.impression)
     {
-        network.Service().Post([weak] {
-            if (auto self = weak.lock(); self != nullptr && self->events.impression)
+        network.Service().Post(
+            [weak]
             {
-                self->events.impression();
-            }
-        });
+                if (auto self = weak.lock(); self != nullptr && self->events.impression)
+                {
+                    self->events.impression();
+                }
+            });
     }
 }
 

@@ -17,22 +17,24 @@ void LocalInterstitialAd::Load(const AdRequest& request)
     isLoaded = false;
     const int ticket = ++loadTicket;
     std::weak_ptr<LocalInterstitialAd> weak = weak_from_this();
-    network.Service().ScheduleLoad(network.Settings(), [weak, ticket](std::optional<std::string> error) {
-        const std::shared_ptr<LocalInterstitialAd> self = weak.lock();
-        if (self == nullptr || ticket != self->loadTicket)
-        {
-            return;
-        }
-        self->isLoaded = !error.has_value();
-        if (!error && self->events.loaded)
-        {
-            self->events.loaded();
-        }
-        else if (error && self->events.failedToLoad)
-        {
-            self->events.failedToLoad(*error);
-        }
-    });
+    network.Service().ScheduleLoad(network.Settings(),
+                                   [weak, ticket](std::optional<std::string> error)
+                                   {
+                                       const std::shared_ptr<LocalInterstitialAd> self = weak.lock();
+                                       if (self == nullptr || ticket != self->loadTicket)
+                                       {
+                                           return;
+                                       }
+                                       self->isLoaded = !error.has_value();
+                                       if (!error && self->events.loaded)
+                                       {
+                                           self->events.loaded();
+                                       }
+                                       else if (error && self->events.failedToLoad)
+                                       {
+                                           self->events.failedToLoad(*error);
+                                       }
+                                   });
 }
 
 void LocalInterstitialAd::Show()
@@ -45,7 +47,8 @@ void LocalInterstitialAd::Show()
     FullScreenShow show;
     show.caption = "Network " + network.Name() + " - interstitial";
     show.seconds = network.Settings().interstitialSeconds;
-    show.opened = [self] {
+    show.opened = [self]
+    {
         if (self->events.opening)
         {
             self->events.opening();
@@ -55,19 +58,22 @@ void LocalInterstitialAd::Show()
             self->events.impression();
         }
     };
-    show.clicked = [self] {
+    show.clicked = [self]
+    {
         if (self->events.clicked)
         {
             self->events.clicked();
         }
     };
-    show.closed = [self](bool) {
+    show.closed = [self](bool)
+    {
         if (self->events.closed)
         {
             self->events.closed();
         }
     };
-    show.destroyed = [self] {
+    show.destroyed = [self]
+    {
         if (self->events.screenDestroyed)
         {
             self->events.screenDestroyed();

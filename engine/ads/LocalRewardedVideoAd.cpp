@@ -31,22 +31,24 @@ void LocalRewardedVideoAd::Load(const AdRequest& request, std::string_view unitI
     isLoaded = false;
     const int ticket = ++loadTicket;
     std::weak_ptr<LocalRewardedVideoAd> weak = weak_from_this();
-    network.Service().ScheduleLoad(network.Settings(), [weak, ticket](std::optional<std::string> error) {
-        const std::shared_ptr<LocalRewardedVideoAd> self = weak.lock();
-        if (self == nullptr || ticket != self->loadTicket)
-        {
-            return;
-        }
-        self->isLoaded = !error.has_value();
-        if (!error)
-        {
-            Call(self->events.loaded);
-        }
-        else if (self->events.failedToLoad)
-        {
-            self->events.failedToLoad(*error);
-        }
-    });
+    network.Service().ScheduleLoad(network.Settings(),
+                                   [weak, ticket](std::optional<std::string> error)
+                                   {
+                                       const std::shared_ptr<LocalRewardedVideoAd> self = weak.lock();
+                                       if (self == nullptr || ticket != self->loadTicket)
+                                       {
+                                           return;
+                                       }
+                                       self->isLoaded = !error.has_value();
+                                       if (!error)
+                                       {
+                                           Call(self->events.loaded);
+                                       }
+                                       else if (self->events.failedToLoad)
+                                       {
+                                           self->events.failedToLoad(*error);
+                                       }
+                                   });
 }
 
 void LocalRewardedVideoAd::Show()
@@ -60,12 +62,14 @@ void LocalRewardedVideoAd::Show()
     show.caption = "Network " + network.Name() + " - rewarded video";
     show.isRewarded = true;
     show.seconds = network.Settings().videoSeconds;
-    show.opened = [self] {
+    show.opened = [self]
+    {
         Call(self->events.opening);
         Call(self->events.started);
         Call(self->events.impression);
     };
-    show.earned = [self] {
+    show.earned = [self]
+    {
         if (self->events.rewarded)
         {
             self->events.rewarded(AdReward{kRewardAmount, kRewardType});

@@ -44,16 +44,19 @@ void LocalVideoPlacements::LoadPlacement(const std::string& name)
     }
     p.isLoading = true;
     consentAtLoads.push_back(consent);
-    service.ScheduleLoad(settings, [this, name](std::optional<std::string> error) {
-        Placement& loaded = placements[name];
-        loaded.isLoading = false;
-        loaded.isReady = !error.has_value();
-        if (error)
-        {
-            // Like the network's own library, a placement that found no video waits for the next showing.
-            Log::Debug("ads", "network C placement " + name + " did not load: " + *error);
-        }
-    });
+    service.ScheduleLoad(settings,
+                         [this, name](std::optional<std::string> error)
+                         {
+                             Placement& loaded = placements[name];
+                             loaded.isLoading = false;
+                             loaded.isReady = !error.has_value();
+                             if (error)
+                             {
+                                 // Like the network's own library, a placement that found no video waits for the next
+                                 // showing.
+                                 Log::Debug("ads", "network C placement " + name + " did not load: " + *error);
+                             }
+                         });
 }
 
 void LocalVideoPlacements::Show(std::string_view placement, ShowOptions options)
@@ -74,14 +77,16 @@ void LocalVideoPlacements::Show(std::string_view placement, ShowOptions options)
     show.caption = "Network C - " + std::string(isRewarded ? "rewarded video" : "video");
     show.isRewarded = isRewarded;
     show.seconds = isRewarded ? settings.videoSeconds : settings.interstitialSeconds;
-    show.closed = [this, name, callback](bool wasWatched) {
+    show.closed = [this, name, callback](bool wasWatched)
+    {
         LoadPlacement(name);
         if (callback)
         {
             callback(wasWatched ? ShowResult::Finished : ShowResult::Skipped);
         }
     };
-    show.destroyed = [this, name, callback] {
+    show.destroyed = [this, name, callback]
+    {
         LoadPlacement(name);
         if (callback)
         {

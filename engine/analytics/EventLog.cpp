@@ -60,8 +60,8 @@ sqlite3* OpenChecked(const std::string& path, std::string* error, bool* isDamage
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::string why;
-    const bool isReadable = Exec(db, kSchemaSql, &why) &&
-                            Exec(db, "SELECT id, time, name, entries FROM events LIMIT 1", &why);
+    const bool isReadable =
+        Exec(db, kSchemaSql, &why) && Exec(db, "SELECT id, time, name, entries FROM events LIMIT 1", &why);
     if (!isReadable)
     {
         const int code = sqlite3_errcode(db) & 0xff;
@@ -145,8 +145,8 @@ bool EventLog::Record(std::string_view name, const Entries& entries, const std::
         return false;
     }
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, "INSERT INTO events(time, name, entries) VALUES(?1, ?2, ?3)", -1, &statement,
-                                nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, "INSERT INTO events(time, name, entries) VALUES(?1, ?2, ?3)", -1, &statement, nullptr);
     if (rc == SQLITE_OK)
     {
         sqlite3_bind_text(statement, 1, time.c_str(), -1, SQLITE_TRANSIENT);
@@ -190,8 +190,8 @@ std::vector<EventLog::NameSummary> EventLog::Summary() const
     {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         const auto* last = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
-        summary.push_back(NameSummary{name != nullptr ? name : "", sqlite3_column_int(statement, 1),
-                                      last != nullptr ? last : ""});
+        summary.push_back(
+            NameSummary{name != nullptr ? name : "", sqlite3_column_int(statement, 1), last != nullptr ? last : ""});
     }
     sqlite3_finalize(statement);
     return summary;
@@ -212,8 +212,8 @@ std::string EventLog::FormatReport(const std::vector<NameSummary>& summary)
     for (const NameSummary& s : summary)
     {
         std::string count = std::to_string(s.count);
-        report += s.name + std::string(width - s.name.size(), ' ') + "  " + std::string(5 - std::min<std::size_t>(5, count.size()), ' ') +
-                  count + "  " + s.lastTime + "\n";
+        report += s.name + std::string(width - s.name.size(), ' ') + "  " +
+                  std::string(5 - std::min<std::size_t>(5, count.size()), ' ') + count + "  " + s.lastTime + "\n";
     }
     return report;
 }

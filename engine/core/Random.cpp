@@ -11,11 +11,31 @@ std::mt19937& Generator()
     static std::mt19937 generator(12345u);
     return generator;
 }
+
+std::mt19937& LooksGenerator()
+{
+    static std::mt19937 generator(54321u);
+    return generator;
+}
+
+// Keeps the two streams apart when both are seeded with the same number.
+constexpr std::uint32_t kLooksSeedSalt = 0x9E3779B9u;
 } // namespace
 
 void Random::InitState(std::uint32_t seed)
 {
     Generator().seed(seed);
+    LooksGenerator().seed(seed ^ kLooksSeedSalt);
+}
+
+int Random::LooksRange(int min, int max)
+{
+    if (max <= min)
+    {
+        return min;
+    }
+    std::uniform_int_distribution<int> dist(min, max - 1);
+    return dist(LooksGenerator());
 }
 
 int Random::Range(int min, int max)

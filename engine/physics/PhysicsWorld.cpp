@@ -19,6 +19,8 @@ namespace
 // Islands smaller than this many bodies are solved together as one batch: a crowd falls apart into many
 // small islands, and handing each to a worker costs more than solving it.
 constexpr int kIslandBatchBodies = 16;
+// Fewer bodies than this in all islands together are solved on the stepping thread alone.
+constexpr int kMinBodiesForWorkers = 96;
 // Measured on the crowd benchmark: six solver rounds hold fighters and stacked props as steadily as
 // Bullet's ten for a fraction of the solve time, and stretching each moving body's broadphase bounds by half
 // its size along its motion saves re-inserting it into the tree on most steps.
@@ -206,8 +208,15 @@ void PhysicsWorld::Impl::SolveIslands(btAlignedObjectArray<btSimulationIslandMan
         }
         (touchesKinematic ? shared : apart).push_back(island);
     }
-    // Bullet hands the islands over largest first, which is the order that balances best.
-    impl.workers->ParallelFor(static_cast<int>(apart.size()), 1,
+    // Bullet hands the islands over largest first, which is the order that balances best. A level's few
+    // fighters are solved faster on this thread than the workers can be woken.
+    int bodies = 0;
+    for (const btSimulationIslandManagerMt::Island* island : apart)
+    {
+        bodies += island->bodyArray.size();
+    }
+    const int count = static_cast<int>(apart.size());
+    impl.workers->ParallelFor(count, bodies < kMinBodiesForWorkers ? count : 1,
                               [&](int begin, int end, int worker)
                               {
                                   for (int i = begin; i < end; ++i)

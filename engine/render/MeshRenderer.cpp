@@ -27,6 +27,13 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t)
         .Field("castsShadow", &MeshRenderer::castsShadow);
 }
 
+void MeshRenderer::SetMaterial(const SurfaceMaterial& material)
+{
+    color = material.color;
+    texture = material.texture;
+    unlit = material.unlit;
+}
+
 Vector3 MeshRenderer::LocalHalfExtents(MeshKind kind)
 {
     switch (kind)

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/SurfaceMaterial.h"
 
 #include <array>
 #include <string>
@@ -42,6 +43,10 @@ public:
     bool castsShadow = false;            ///< a blob shadow under the mesh's bounds (not drawn for planes)
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
+
+    /// Takes colour, texture and the unlit switch from the material; the mesh kind and shadow stay.
+    void SetMaterial(const SurfaceMaterial& material);
+    [[nodiscard]] SurfaceMaterial GetMaterial() const { return {color, texture, unlit}; }
     void Draw(DrawContext& context) override;
 
     /// Half the size of the mesh kind along each local axis at scale 1 (see MeshKind).

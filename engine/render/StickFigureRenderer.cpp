@@ -66,15 +66,25 @@ std::array<Vector3, JointCount> StickFigureRenderer::JointWorldPositions() const
     return world;
 }
 
+float StickFigureRenderer::RadiusScale(const Animator* animator) const
+{
+    // Radii follow the figure's height scale, so a figure scaled up keeps its proportions.
+    return animator != nullptr ? std::abs(animator->transform()->lossyScale().y) * animator->figureScale
+                               : std::abs(transform()->lossyScale().y) * skeletonScale;
+}
+
+float StickFigureRenderer::DrawnHeadRadius() const
+{
+    return headRadius * RadiusScale(DrivingAnimator());
+}
+
 void StickFigureRenderer::Draw(DrawContext& context)
 {
     const Animator* animator = DrivingAnimator();
     const std::array<Vector3, JointCount> joints =
         animator != nullptr ? animator->JointWorldPositions() : JointWorldPositions();
     jointScratch.assign(joints.begin(), joints.end());
-    // Radii follow the figure's height scale, so a figure scaled up keeps its proportions.
-    const float scale = animator != nullptr ? std::abs(animator->transform()->lossyScale().y) * animator->figureScale
-                                            : std::abs(transform()->lossyScale().y) * skeletonScale;
+    const float scale = RadiusScale(animator);
     context.renderer.DrawStickFigure(jointScratch, Bones(), JointIndex(Joint::Head),
                                      {color.r, color.g, color.b, color.a}, limbRadius * scale, headRadius * scale,
                                      outline);

@@ -44,10 +44,13 @@ public:
     /// World positions of every joint in the pose the next frame would draw.
     [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions() const;
 
+    /// Radius of the head ball as drawn, in world metres (the figure's scales applied).
+    [[nodiscard]] float DrawnHeadRadius() const;
     /// Every joint paired with its parent: the bones drawn.
     [[nodiscard]] static const std::vector<std::pair<int, int>>& Bones();
 
 private:
+    [[nodiscard]] float RadiusScale(const Animator* animator) const;
     /// The skeleton of the fallback pose, rebuilt when its proportions change.
     const Skeleton& FallbackSkeleton() const;
 

@@ -55,7 +55,8 @@ void AdsManager::TakeIdentifiersFromContent()
     {
         return;
     }
-    const auto take = [](std::string& field, const engine::AdNetworkSettings& settings, const char* name) {
+    const auto take = [](std::string& field, const engine::AdNetworkSettings& settings, const char* name)
+    {
         if (field.empty())
         {
             field = settings.Id(name);
@@ -109,7 +110,9 @@ void AdsManager::Start()
         c->SetConsent(consent);
         const engine::AdsConfig* config = engine::AdNetworks::Config();
         const engine::AdNetworkSettings* settings = config != nullptr ? &config->c : nullptr;
-        c->Initialize(settings == nullptr ? "" : testMode ? settings->TestId("gameId") : settings->Id("gameId"),
+        c->Initialize(settings == nullptr ? ""
+                      : testMode          ? settings->TestId("gameId")
+                                          : settings->Id("gameId"),
                       testMode);
     }
     if (a != nullptr)
@@ -137,12 +140,12 @@ void AdsManager::AttachRewardedVideoAHandlers()
     engine::Ref<AdsManager> self = this;
     auto& events = rewardBasedVideo->events;
     events.loaded = [] { DebugLog("HandleRewardBasedVideoLoaded event received"); };
-    events.failedToLoad = [](const std::string& message) {
-        DebugLog("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
-    };
+    events.failedToLoad = [](const std::string& message)
+    { DebugLog("HandleRewardBasedVideoFailedToLoad event received with message: " + message); };
     events.opening = [] { DebugLog("HandleRewardBasedVideoOpened event received"); };
     events.started = [] { DebugLog("HandleRewardBasedVideoStarted event received"); };
-    events.rewarded = [self](const engine::AdReward& reward) {
+    events.rewarded = [self](const engine::AdReward& reward)
+    {
         std::string amount = std::to_string(reward.amount);
         amount.erase(amount.find_last_not_of('0') + 1);
         if (!amount.empty() && amount.back() == '.')
@@ -155,7 +158,8 @@ void AdsManager::AttachRewardedVideoAHandlers()
             ads->RaiseRewardFlag(ads->rewardPurposeA);
         }
     };
-    events.closed = [] {
+    events.closed = []
+    {
         DebugLog("HandleRewardBasedVideoClosed event received");
         DebugLog("Closed Or Something else");
     };
@@ -232,11 +236,11 @@ void AdsManager::RequestInterstitialA()
     std::weak_ptr<engine::InterstitialAd> own = interstitial;
     auto& events = interstitial->events;
     events.loaded = [] { DebugLog("HandleInterstitialLoaded event received"); };
-    events.failedToLoad = [](const std::string& message) {
-        DebugLog("HandleInterstitialFailedToLoad event received with message: " + message);
-    };
+    events.failedToLoad = [](const std::string& message)
+    { DebugLog("HandleInterstitialFailedToLoad event received with message: " + message); };
     events.opening = [] { DebugLog("HandleInterstitialOpened event received"); };
-    events.closed = [self, own] {
+    events.closed = [self, own]
+    {
         DebugLog("HandleInterstitialClosed event received");
         // The replacement is asked for once the shown one is gone, never while it is on screen; and only
         // for the held one, so an interstitial replaced meanwhile does not drop its successor.
@@ -307,13 +311,12 @@ void AdsManager::RequestBannerA()
         return;
     }
     bannerView.reset();
-    bannerView = a->CreateBanner(NetworkAId(androidBanner, "banner"), engine::BannerSize{320, 50},
-                                 engine::BannerPosition::Top);
+    bannerView =
+        a->CreateBanner(NetworkAId(androidBanner, "banner"), engine::BannerSize{320, 50}, engine::BannerPosition::Top);
     auto& events = bannerView->events;
     events.loaded = [] { DebugLog("HandleAdLoaded event received"); };
-    events.failedToLoad = [](const std::string& message) {
-        DebugLog("HandleFailedToReceiveAd event received with message: " + message);
-    };
+    events.failedToLoad = [](const std::string& message)
+    { DebugLog("HandleFailedToReceiveAd event received with message: " + message); };
     events.opening = [] { DebugLog("HandleAdOpened event received"); };
     events.closed = [] { DebugLog("HandleAdClosed event received"); };
     events.leftApplication = [] { DebugLog("HandleAdLeftApplication event received"); };

@@ -41,14 +41,16 @@ void AdsManager::RequestInterstitialB()
     interstitialAd = ad;
     engine::Ref<AdsManager> self = this;
     std::weak_ptr<engine::InterstitialAd> own = ad;
-    auto isHeld = [self, own]() -> AdsManager* {
+    auto isHeld = [self, own]() -> AdsManager*
+    {
         AdsManager* ads = self.get();
         const auto held = own.lock();
         return ads != nullptr && held != nullptr && ads->interstitialAd == held ? ads : nullptr;
     };
     auto closed = std::make_shared<bool>(false);
     auto& events = ad->events;
-    events.loaded = [isHeld] {
+    events.loaded = [isHeld]
+    {
         DebugLog("Interstitial ad loaded.");
         if (AdsManager* ads = isHeld())
         {
@@ -56,12 +58,12 @@ void AdsManager::RequestInterstitialB()
             ads->didInterstitialBClose = false;
         }
     };
-    events.failedToLoad = [](const std::string& error) {
-        DebugLog("Interstitial ad failed to load with error: " + error);
-    };
+    events.failedToLoad = [](const std::string& error)
+    { DebugLog("Interstitial ad failed to load with error: " + error); };
     events.impression = [] { DebugLog("Interstitial ad logged impression."); };
     events.clicked = [] { DebugLog("Interstitial ad clicked."); };
-    events.closed = [isHeld, self, closed] {
+    events.closed = [isHeld, self, closed]
+    {
         DebugLog("Interstitial ad did close.");
         *closed = true;
         if (AdsManager* ads = self.get())
@@ -73,7 +75,8 @@ void AdsManager::RequestInterstitialB()
             ads->interstitialAd.reset();
         }
     };
-    events.screenDestroyed = [closed] {
+    events.screenDestroyed = [closed]
+    {
         if (!*closed)
         {
             DebugLog("Interstitial activity destroyed without being closed first.");
@@ -104,7 +107,8 @@ void AdsManager::RequestRewardedVideoB()
     rewardedVideoAd = ad;
     engine::Ref<AdsManager> self = this;
     std::weak_ptr<engine::RewardedVideoAd> own = ad;
-    auto isHeld = [self, own]() -> AdsManager* {
+    auto isHeld = [self, own]() -> AdsManager*
+    {
         AdsManager* ads = self.get();
         const auto held = own.lock();
         return ads != nullptr && held != nullptr && ads->rewardedVideoAd == held ? ads : nullptr;
@@ -113,7 +117,8 @@ void AdsManager::RequestRewardedVideoB()
     // The purpose this video was shown for, fixed at its show, so a later show's purpose is never paid.
     auto purpose = std::make_shared<int>(0);
     auto& events = ad->events;
-    events.loaded = [isHeld] {
+    events.loaded = [isHeld]
+    {
         DebugLog("RewardedVideo ad loaded.");
         if (AdsManager* ads = isHeld())
         {
@@ -121,10 +126,10 @@ void AdsManager::RequestRewardedVideoB()
             ads->didRewardedVideoBClose = false;
         }
     };
-    events.failedToLoad = [](const std::string& error) {
-        DebugLog("RewardedVideo ad failed to load with error: " + error);
-    };
-    events.opening = [isHeld, purpose] {
+    events.failedToLoad = [](const std::string& error)
+    { DebugLog("RewardedVideo ad failed to load with error: " + error); };
+    events.opening = [isHeld, purpose]
+    {
         if (AdsManager* ads = isHeld())
         {
             *purpose = ads->rewardPurposeB;
@@ -133,11 +138,13 @@ void AdsManager::RequestRewardedVideoB()
     events.impression = [] { DebugLog("RewardedVideo ad logged impression."); };
     events.clicked = [] { DebugLog("RewardedVideo ad clicked."); };
     events.rewarded = [state](const engine::AdReward&) { state->isEarned = true; };
-    events.serverValidation = [](bool isValidated) {
+    events.serverValidation = [](bool isValidated)
+    {
         DebugLog(isValidated ? "Rewarded video ad validated by server"
                              : "Rewarded video ad not validated, or no response from server");
     };
-    events.closed = [isHeld, self, state, purpose] {
+    events.closed = [isHeld, self, state, purpose]
+    {
         DebugLog("Rewarded video ad did close.");
         state->isClosed = true;
         AdsManager* ads = self.get();
@@ -156,7 +163,8 @@ void AdsManager::RequestRewardedVideoB()
             ads->rewardedVideoAd.reset();
         }
     };
-    events.screenDestroyed = [state] {
+    events.screenDestroyed = [state]
+    {
         if (!state->isClosed)
         {
             DebugLog("Rewarded video activity destroyed without being closed first.");
@@ -186,11 +194,12 @@ void AdsManager::ShowBannerB()
         return;
     }
     // Width 0: the network's 50-point-high banner spans the screen.
-    std::shared_ptr<engine::BannerAd> banner = b->CreateBanner(androidBannerB, engine::BannerSize{0, 50},
-                                                               engine::BannerPosition::Top);
+    std::shared_ptr<engine::BannerAd> banner =
+        b->CreateBanner(androidBannerB, engine::BannerSize{0, 50}, engine::BannerPosition::Top);
     adView = banner;
     std::weak_ptr<engine::BannerAd> own = banner;
-    banner->events.loaded = [own] {
+    banner->events.loaded = [own]
+    {
         if (const auto loaded = own.lock())
         {
             loaded->Show();

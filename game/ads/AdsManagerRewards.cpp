@@ -64,7 +64,8 @@ void AdsManager::ShowRewardedPlacementC(void (AdsManager::*handler)(ShowResult))
     }
     engine::Ref<AdsManager> self = this;
     engine::ShowOptions options;
-    options.resultCallback = [self, handler](ShowResult result) {
+    options.resultCallback = [self, handler](ShowResult result)
+    {
         if (AdsManager* ads = self.get())
         {
             (ads->*handler)(result);
@@ -122,22 +123,25 @@ void AdsManager::CallLiveScreen(const char* operation)
     // dropped. Screens are found by the callback they offer, as the live one of the current scene.
     engine::Component* screen = nullptr;
     const engine::OperationInfo* call = nullptr;
-    engine::Engine::Get().ForEachObject([&](engine::GameObject& go) {
-        if (screen != nullptr || go.IsDestroyPending() || !go.activeInHierarchy())
+    engine::Engine::Get().ForEachObject(
+        [&](engine::GameObject& go)
         {
-            return;
-        }
-        for (engine::Component* c : go.GetComponents<engine::Component>())
-        {
-            const engine::OperationInfo* op = c->isActiveAndEnabled() ? c->Type().FindOperation(operation) : nullptr;
-            if (op != nullptr)
+            if (screen != nullptr || go.IsDestroyPending() || !go.activeInHierarchy())
             {
-                screen = c;
-                call = op;
                 return;
             }
-        }
-    });
+            for (engine::Component* c : go.GetComponents<engine::Component>())
+            {
+                const engine::OperationInfo* op =
+                    c->isActiveAndEnabled() ? c->Type().FindOperation(operation) : nullptr;
+                if (op != nullptr)
+                {
+                    screen = c;
+                    call = op;
+                    return;
+                }
+            }
+        });
     if (screen == nullptr)
     {
         DebugLog(std::string("no live screen for ") + operation + "; the video's result is dropped");

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/profile/PlayerPrefsManager.h"
 
 namespace game
 {
@@ -17,6 +18,11 @@ float RandomSign()
 
 void CamShake::Shake(float intensity)
 {
+    // The player can switch shaking off in the settings (it makes some players queasy).
+    if (PlayerPrefsManager::GetScreenShakeOff() == PlayerPrefsManager::FlagSet)
+    {
+        return;
+    }
     StartCoroutine(DoShake(intensity));
 }
 

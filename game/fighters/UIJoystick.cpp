@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/fighters/InputManager.h"
+#include "game/profile/PlayerPrefsManager.h"
 
 #include <glm/geometric.hpp>
 
@@ -25,6 +26,14 @@ void UIJoystick::Reflect(engine::TypeBuilder<UIJoystick>& t)
     t.Field("inputmanager", &UIJoystick::inputmanager);
 }
 
+float UIJoystick::Travel() const
+{
+    constexpr int kNeutral = 3; // a fresh profile's sensitivity
+    constexpr int kMost = 10;   // past this the knob would hardly move
+    const int s = sensitivity <= 0 ? kNeutral : std::min(sensitivity, kMost);
+    return radius * static_cast<float>(kNeutral) / static_cast<float>(s);
+}
+
 engine::Vector2 UIJoystick::Coordinates() const
 {
     if (!handle)
@@ -32,11 +41,12 @@ engine::Vector2 UIJoystick::Coordinates() const
         return engine::Vector2(0.0f);
     }
     const engine::Vector2 offset = handle->anchoredPosition;
-    if (glm::length(offset) >= radius || radius <= 0.0f)
+    const float travel = Travel();
+    if (glm::length(offset) >= travel || travel <= 0.0f)
     {
         return InputManager::SafeNormalize(offset);
     }
-    return offset / radius;
+    return offset / travel;
 }
 
 void UIJoystick::OnEnable()
@@ -89,9 +99,10 @@ engine::Vector2 UIJoystick::KnobOffset(const engine::PointerEventData& data)
     }
     handle->SetScreenPosition(data.position);
     engine::Vector2 p = handle->anchoredPosition;
-    if (glm::length(p) > radius)
+    const float travel = Travel();
+    if (glm::length(p) > travel)
     {
-        p = InputManager::SafeNormalize(p) * radius;
+        p = InputManager::SafeNormalize(p) * travel;
         handle->anchoredPosition = p;
     }
     return p;
@@ -108,6 +119,7 @@ void UIJoystick::Steer(const engine::PointerEventData& data)
 
 void UIJoystick::OnPointerDown(const engine::PointerEventData& data)
 {
+    sensitivity = PlayerPrefsManager::GetSensitivity();
     returnToStartPos = false;
     Steer(data);
 }

@@ -30,7 +30,11 @@ public:
     /// Found by type until there is one; the stick is silent while it is missing.
     engine::Ref<InputManager> inputmanager;
 
-    /// The knob offset divided by radius, or the offset normalised when it is at or beyond radius.
+    /// The player's stick sensitivity from the settings (the neutral value 3 when none is stored): the knob's
+    /// full travel is radius x 3 / sensitivity, so a more sensitive stick reaches full tilt sooner.
+    [[nodiscard]] float Travel() const;
+
+    /// The knob offset divided by its travel, or the offset normalised when it is at or beyond radius.
     [[nodiscard]] engine::Vector2 Coordinates() const;
 
     static void Reflect(engine::TypeBuilder<UIJoystick>& t);
@@ -42,6 +46,8 @@ public:
     void OnPointerUp(const engine::PointerEventData& data) override;
 
 private:
+    /// Sensitivity read from the profile when a finger goes down (the settings may change it between touches).
+    int sensitivity = 0;
     /// Puts the knob under the pointer, clamped to radius, and returns its offset.
     engine::Vector2 KnobOffset(const engine::PointerEventData& data);
     void Steer(const engine::PointerEventData& data);

@@ -9,8 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/enemies/EnemyActions.h"
-#include "game/enemies/BreakableObject.h"
-#include "game/fighters/HealthPickup.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerMovement.h"
 #include "game/fighters/UnitState.h"
@@ -59,15 +57,8 @@ constexpr float kDetourSeconds = 0.6f;    ///< game seconds of sidestep in depth
 constexpr float kGuardDistance = 1.7f;    ///< metres: an enemy winding up closer than this is blocked
 constexpr float kLaneDepth = 0.8f;        ///< metres off the level's middle line before walking back to it
 constexpr float kMiddleSlack = 1.5f;
-constexpr float kHurtShare = 0.7f;        ///< below this share of full health a health item is worth a walk
-constexpr float kBadlyHurtShare = 0.35f;  ///< below this share it is worth a walk even with enemies close
-constexpr float kItemSight = 9.0f;        ///< metres within which a health item or a prop is noticed
-constexpr float kSafeDistance = 2.5f;     ///< metres: no enemy this close, so there is time to walk away
-constexpr float kPropReach = 1.0f;
 constexpr float kDepthFirstSeconds = 2.5f; ///< game seconds of lining up in depth after stepping round a prop
-constexpr float kSeekSeconds = 6.0f;      ///< game seconds a walk to an item may take before it is dropped
-constexpr int kSeekTries = 4;             ///< unblocking attempts before an item counts as out of reach
-constexpr float kSeekPause = 8.0f;        ///< game seconds before an item out of reach is looked for again        ///< metres along x from a prop's centre where a punch breaks it      ///< survival: metres from the street's middle that count as there
+constexpr int kErrandTries = 4;             ///< unblocking attempts before an item counts as out of reach
 
 bool IsShown(const char* path)
 {
@@ -331,102 +322,40 @@ void AutoPlayer::WatchSurvival()
     }
 }
 
-bool AutoPlayer::SeekHealth(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy)
+bool AutoPlayer::RunErrand(engine::GameObject& fighter, const engine::Vector3& at, float nearestEnemy)
 {
     const float now = engine::Time::time();
-    const bool isSeeking = SeekHealthStep(at, health, maxHealth, nearestEnemy);
-    if (!isSeeking)
-    {
-        seekingSince = -1.0f;
-        return false;
-    }
-    if (seekingSince < 0.0f)
-    {
-        seekingSince = now;
-    }
-    else if (now - seekingSince > kSeekSeconds)
-    {
-        // Walked too long without reaching it: fight on and look again later.
-        seekingSince = -1.0f;
-        seekPausedUntil = now + kSeekPause;
-        return false;
-    }
-    return true;
-}
-
-bool AutoPlayer::SeekHealthStep(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy)
-{
-    const float share = maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 1.0f;
-    const bool isSafe = nearestEnemy > kSafeDistance;
-    if (share >= kHurtShare || (!isSafe && share >= kBadlyHurtShare) || engine::Time::time() < seekPausedUntil)
+    const Errand errand = errands.Next(fighter, at, nearestEnemy, now);
+    if (errand.kind == Errand::Kind::None)
     {
         return false;
     }
-    if (stuckTries >= kSeekTries)
+    if (stuckTries >= kErrandTries)
     {
         // Behind a boundary or a wall: fight on and look again later.
         stuckTries = 0;
-        seekPausedUntil = engine::Time::time() + kSeekPause;
+        errands.Abandon(now);
         return false;
     }
-    const engine::Vector3* best = nullptr;
-    engine::Vector3 item(0.0f);
-    float bestDistance = kItemSight;
-    bool isProp = false;
-    for (HealthPickup* pickup : engine::FindObjectsOfType<HealthPickup>())
+    const float dx = errand.at.x - at.x;
+    const float dz = errand.at.z - at.z;
+    // A prop is punched from beside it along the street; items are walked onto.
+    const float alongError = errand.kind == Errand::Kind::PunchBeside ? dx - Sign(dx) * errand.reach : dx;
+    const bool hasArrived = errand.kind == Errand::Kind::PunchBeside
+                                ? std::abs(alongError) <= kStrikeSlack && std::abs(dz) <= kDepthSlack
+                                : std::hypot(dx, dz) < errand.reach;
+    if (hasArrived && errand.kind != Errand::Kind::WalkOnto)
     {
-        const engine::Vector3 p = pickup->transform()->position();
-        const float d = std::hypot(p.x - at.x, p.z - at.z);
-        if (d < bestDistance)
+        Steer(engine::Vector2(0.0f));
+        if (now >= nextBlowTime)
         {
-            bestDistance = d;
-            item = p;
-            best = &item;
+            Tap("Punch");
+            nextBlowTime = now + kBlowInterval * 3.0f;
         }
-    }
-    if (best == nullptr && isSafe)
-    {
-        // Nothing lying about: a crate or a barrel close by may hold some.
-        for (BreakableObject* prop : engine::FindObjectsOfType<BreakableObject>())
-        {
-            const engine::Vector3 p = prop->transform()->position();
-            const float d = std::hypot(p.x - at.x, p.z - at.z);
-            if (d < bestDistance)
-            {
-                bestDistance = d;
-                item = p;
-                best = &item;
-                isProp = true;
-            }
-        }
-    }
-    if (best == nullptr)
-    {
-        return false;
-    }
-    const float dx = item.x - at.x;
-    const float dz = item.z - at.z;
-    if (isProp)
-    {
-        // Stand beside it along the street, level with it, and punch.
-        const float side = Sign(dx);
-        const float alongError = dx - side * kPropReach;
-        if (std::abs(alongError) <= kStrikeSlack && std::abs(dz) <= kDepthSlack)
-        {
-            Steer(engine::Vector2(0.0f));
-            if (engine::Time::time() >= nextBlowTime)
-            {
-                Tap("Punch");
-                nextBlowTime = engine::Time::time() + kBlowInterval * 3.0f;
-            }
-            return true;
-        }
-        Steer(engine::Vector2(std::abs(alongError) > kStrikeSlack * 0.5f ? -Sign(alongError) : 0.0f,
-                              std::abs(dz) > kDepthSlack * 0.5f ? -Sign(dz) : 0.0f));
-        PunchThroughIfStuck(at);
         return true;
     }
-    Steer(engine::Vector2(std::abs(dx) > 0.2f ? -Sign(dx) : 0.0f, std::abs(dz) > 0.2f ? -Sign(dz) : 0.0f));
+    Steer(engine::Vector2(std::abs(alongError) > 0.15f ? -Sign(alongError) : 0.0f,
+                          std::abs(dz) > 0.15f ? -Sign(dz) : 0.0f));
     PunchThroughIfStuck(at);
     return true;
 }
@@ -525,8 +454,7 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
         Steer(detourStick);
         return;
     }
-    if (const auto* health = fighter.GetComponent<HealthSystem>();
-        health != nullptr && SeekHealth(at, health->CurrentHp, health->MaxHp, target.enemy ? target.distance : 1e9f))
+    if (RunErrand(fighter, at, target.enemy ? target.distance : std::numeric_limits<float>::max()))
     {
         return;
     }

@@ -7,6 +7,7 @@
 // integration tests run it; it never changes game state itself.
 
 #include "engine/core/Math.h"
+#include "game/level/AutoPlayerErrands.h"
 #include "engine/platform/AutoplayDriver.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -112,11 +113,9 @@ private:
     void ReadResultScreens();
     /// Survival bookkeeping of one frame: kills and cash so far, and the end once the time is up.
     void WatchSurvival();
-    /// Hurt: walks to a health item in sight, or with nobody close breaks a prop that may hold one. True
-    /// when it steered this frame.
-    bool SeekHealth(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy);
-    /// One frame of that walk, without the limit on how long it may take.
-    bool SeekHealthStep(const engine::Vector3& at, int health, int maxHealth, float nearestEnemy);
+    /// Runs this frame's errand between fights (health, a prop that may hold some, a weapon). True when the
+    /// fighter was steered for it.
+    bool RunErrand(engine::GameObject& fighter, const engine::Vector3& at, float nearestEnemy);
     /// Survival with nobody to fight: back to the middle of the street and wait there.
     void HoldTheMiddle(const engine::Vector3& at);
     bool TapShownButton();
@@ -154,8 +153,7 @@ private:
     float detourUntil = 0.0f;  ///< game time a sidestep round an obstacle ends
     engine::Vector2 detourStick{0.0f};
     float depthFirstUntil = 0.0f; ///< game time before which the fighter lines up in depth before closing in along x
-    float seekingSince = -1.0f;   ///< game time the current walk to an item began; negative: none
-    float seekPausedUntil = 0.0f; ///< game time before which no health item is sought (the last was out of reach)
+    AutoPlayerErrands errands;
     engine::Vector3 lastPosition{0.0f}; ///< where the fighter stood when stuckSince was last reset
     int blowCount = 0;
     bool hadEnemies = false;

@@ -23,8 +23,8 @@ constexpr const char* kCashText = "LevelScreens/LevelCompletedScreen/Card/CashTe
 constexpr const char* kInfoMessage = "LevelScreens/InfoDialog/Panel/Card/Message";
 constexpr const char* kInfoOk = "LevelScreens/InfoDialog/Panel/Card/OkButton";
 constexpr const char* kAdCloseButton = "AdPanel/CloseButton";
-constexpr float kVideoWaitSeconds = 8.0f;  ///< real seconds to wait for a video to be ready, or a step to show
-constexpr float kVideoPictureAt = 1.0f;    ///< real seconds into the video for its picture
+constexpr float kVideoWaitSeconds = 8.0f; ///< real seconds to wait for a video to be ready, or a step to show
+constexpr float kVideoPictureAt = 1.0f;   ///< real seconds into the video for its picture
 constexpr float kLongestVideoSeconds = 120.0f;
 
 std::string TextAt(const char* path)
@@ -76,7 +76,8 @@ bool AutoPlayer::StepDoubleReward()
         return true;
     }
     const float inStep = now - rewardStepSince;
-    const auto next = [&](RewardStep step) {
+    const auto next = [&](RewardStep step)
+    {
         rewardStep = step;
         rewardStepSince = now;
     };

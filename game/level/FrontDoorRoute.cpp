@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -32,6 +33,11 @@ constexpr const char* kToggles[] = {"MenuCanvas/LevelSelection/GameDifficulty/To
                                     "MenuCanvas/LevelSelection/GameDifficulty/Toggles/HardToggle",
                                     "MenuCanvas/LevelSelection/GameDifficulty/Toggles/ImpossibleToggle"};
 constexpr const char* kLevelButtons = "MenuCanvas/LevelSelection/StoryOne/Levels/Level ";
+constexpr const char* kMainMenu = "MenuCanvas/MainMenu";
+constexpr const char* kFightersButton = "MenuCanvas/MainMenu/CharactersButton";
+constexpr const char* kGunsButton = "MenuCanvas/MainMenu/GunsButton";
+constexpr const char* kFightersBack = "MenuCanvas/Characters/BackButton";
+constexpr const char* kGunsBack = "MenuCanvas/Guns/BackButton";
 constexpr const char* kFreeCoins = "MenuCanvas/MainMenu/FreeCoinsButton";
 constexpr const char* kAdClose = "AdPanel/CloseButton";
 constexpr const char* kInfoMessage = "MenuCanvas/InfoDialog/Panel/Card/Message";
@@ -161,6 +167,37 @@ bool FrontDoorRoute::TapIfShown(engine::Engine& e, std::string_view path, std::s
     return true;
 }
 
+bool FrontDoorRoute::TapIfUsable(engine::Engine& e, std::string_view path, std::string_view picture)
+{
+    engine::GameObject* object = engine::FindGameObject(path);
+    const auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+    return button != nullptr && button->IsInteractable() && TapIfShown(e, path, picture);
+}
+
+bool FrontDoorRoute::PassTutorial(engine::Engine& e)
+{
+    if (e.ActiveScene().name() != "Menus" || PPM::GetTutorials() == PPM::FlagSet)
+    {
+        return false;
+    }
+    // A shop's showcase locks every button while it runs; its back button opens again when it ends.
+    if (IsShown(kFightersBack))
+    {
+        TapIfUsable(e, kFightersBack);
+        return true;
+    }
+    if (IsShown(kGunsBack))
+    {
+        TapIfUsable(e, kGunsBack);
+        return true;
+    }
+    if (!IsShown(kMainMenu))
+    {
+        return false;
+    }
+    return TapIfUsable(e, kFightersButton, "tutorial-fighters") || TapIfUsable(e, kGunsButton, "tutorial-guns");
+}
+
 void FrontDoorRoute::BeforeFrame(engine::Engine& e)
 {
     if (isPressed)
@@ -182,7 +219,8 @@ void FrontDoorRoute::BeforeFrame(engine::Engine& e)
         PrepareMenus();
     }
     const bool tapped =
-        TapIfShown(e, kConsent, "consent") || TakeFreeCoins(e, now) || TapIfShown(e, kPlay, "menu") || TapIfShown(e, kStory, "modes") ||
+        TapIfShown(e, kConsent, "consent") || PassTutorial(e) || TakeFreeCoins(e, now) || TapIfShown(e, kPlay, "menu") ||
+        TapIfShown(e, kStory, "modes") ||
         (!hasChosenDifficulty && IsShown(kDifficultyPage) &&
          TapIfShown(e, kToggles[std::clamp(difficulty, 0, 3)], "difficulty") && (hasChosenDifficulty = true)) ||
         (!hasChosenDifficulty && TapIfShown(e, kDifficultyButton, "story")) ||

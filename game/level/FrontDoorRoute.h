@@ -44,6 +44,11 @@ private:
     /// One frame of taking the free coins; false once there is nothing (more) to do for them.
     bool TakeFreeCoins(engine::Engine& engine, float now);
     bool TapIfShown(engine::Engine& engine, std::string_view path, std::string_view picture = {});
+    /// Taps the button only while it responds; a locked one is left alone.
+    bool TapIfUsable(engine::Engine& engine, std::string_view path, std::string_view picture = {});
+    /// On a profile that has not finished the first-run guide: the fighters button, back once the showcase
+    /// has ended, the guns button, back again. True while the guide still needs the route (a tap or a wait).
+    bool PassTutorial(engine::Engine& engine);
     void PrepareMenus();
 
     int level;

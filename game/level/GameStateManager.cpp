@@ -12,6 +12,7 @@
 #include "game/level/LevelManager.h"
 #include "game/menus/InfoDialoge.h"
 #include "game/menus/SenstivitySettings.h"
+#include "game/menus/SoundSwitches.h"
 #include "game/menus/TextTyper.h"
 #include "game/profile/GameData.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -469,6 +470,8 @@ void GameStateManager::TurnSound()
     {
         buttonAudioSource->gameObject()->SetActive(IsSoundOn());
     }
+    // Every effect of the level, not only the click, follows the stored switch.
+    SoundSwitches::ApplyStored();
 }
 
 void GameStateManager::TurnMusic()
@@ -477,6 +480,7 @@ void GameStateManager::TurnMusic()
     {
         bgMusicAudioSource->gameObject()->SetActive(IsMusicOn());
     }
+    SoundSwitches::ApplyStored();
 }
 
 void GameStateManager::Set_AmbientSound()

@@ -4,11 +4,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Device.h"
 #include "engine/prefs/PrefsBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/fighters/Haptics.h"
 #include "game/menus/DragMouseOrbit.h"
 #include "game/menus/InfoDialoge.h"
 #include "game/menus/MainMenu.h"
@@ -89,10 +89,7 @@ void CharacterSelection::Update()
 
 void CharacterSelection::Click() const
 {
-    if (engine::AudioSource* source = buttonAudioSource.get())
-    {
-        source->Play();
-    }
+    VideoOffer::Click(buttonAudioSource.get());
 }
 
 void CharacterSelection::HideAllCharacters()
@@ -233,7 +230,7 @@ void CharacterSelection::BuyCharacter()
     if (PPM::GetCash() < price)
     {
         SetShown(needCashDialoge.get(), true);
-        engine::Device::Vibrate();
+        Haptics::Vibrate(); // honours the vibration switch of the settings
         return;
     }
     {
@@ -260,16 +257,8 @@ void CharacterSelection::GetFreeCoins()
 
 void CharacterSelection::GrantVideoReward()
 {
-    VideoOffer::PayRewardCoins();
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kRewardMessage);
-    }
     SetShown(needCashDialoge.get(), false);
-    if (TopBarScript* bar = topBar.get())
-    {
-        bar->Initialization();
-    }
+    VideoOffer::GrantCoins(infoDialoge.get(), topBar.get());
 }
 
 void CharacterSelection::YesCharacterSelectionReward()
@@ -280,10 +269,7 @@ void CharacterSelection::YesCharacterSelectionReward()
 void CharacterSelection::NoCharacterSelectionReward()
 {
     SetShown(needCashDialoge.get(), false);
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kNoVideoMessage);
-    }
+    VideoOffer::SayNoVideo(infoDialoge.get());
 }
 
 void CharacterSelection::TakeMyReference(engine::GameObject* screen)

@@ -112,10 +112,7 @@ void LevelSelect::CheckLocks()
 
 void LevelSelect::Click() const
 {
-    if (engine::AudioSource* source = buttonAudioSource.get())
-    {
-        source->Play();
-    }
+    VideoOffer::Click(buttonAudioSource.get());
 }
 
 engine::Toggle* LevelSelect::ToggleOf(int difficulty) const
@@ -294,15 +291,7 @@ void LevelSelect::GetFreeCoins()
 
 void LevelSelect::GrantVideoReward()
 {
-    VideoOffer::PayRewardCoins();
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kRewardMessage);
-    }
-    if (TopBarScript* bar = topBar.get())
-    {
-        bar->Initialization();
-    }
+    VideoOffer::GrantCoins(infoDialoge.get(), topBar.get());
 }
 
 void LevelSelect::YesLevelSelectReward()
@@ -312,10 +301,7 @@ void LevelSelect::YesLevelSelectReward()
 
 void LevelSelect::NoLevelSelectReward()
 {
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kNoVideoMessage);
-    }
+    VideoOffer::SayNoVideo(infoDialoge.get());
 }
 
 void LevelSelect::Reflect(engine::TypeBuilder<LevelSelect>& t)

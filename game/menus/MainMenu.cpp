@@ -87,10 +87,7 @@ void MainMenu::Update()
 
 void MainMenu::Click() const
 {
-    if (engine::AudioSource* source = buttonAudioSource.get())
-    {
-        source->Play();
-    }
+    VideoOffer::Click(buttonAudioSource.get());
 }
 
 void MainMenu::GetFreeCoins()
@@ -104,15 +101,7 @@ void MainMenu::GetFreeCoins()
 
 void MainMenu::GrantVideoReward()
 {
-    VideoOffer::PayRewardCoins();
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kRewardMessage);
-    }
-    if (TopBarScript* bar = topBar.get())
-    {
-        bar->Initialization();
-    }
+    VideoOffer::GrantCoins(infoDialoge.get(), topBar.get());
 }
 
 void MainMenu::YesMainMenuReward()
@@ -122,10 +111,7 @@ void MainMenu::YesMainMenuReward()
 
 void MainMenu::NoMainMenuReward()
 {
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kNoVideoMessage);
-    }
+    VideoOffer::SayNoVideo(infoDialoge.get());
 }
 
 void MainMenu::Exit()

@@ -3,9 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Device.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/fighters/Haptics.h"
 #include "game/menus/TextTyper.h"
 #include "game/menus/TopBarScript.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -127,7 +127,7 @@ void NameManager::SetName()
     const std::string typed = CleanName(field != nullptr ? field->text() : std::string());
     if (typed.empty())
     {
-        engine::Device::Vibrate();
+        Haptics::Vibrate(); // honours the vibration switch of the settings
         SetShown(required.get(), true);
         return;
     }

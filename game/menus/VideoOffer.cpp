@@ -1,6 +1,9 @@
 #include "game/menus/VideoOffer.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/prefs/PrefsBatch.h"
+#include "game/menus/InfoDialoge.h"
+#include "game/menus/TopBarScript.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 namespace game
@@ -47,6 +50,35 @@ bool VideoOffer::TakeFlag(bool AdsManager::*flag)
     }
     ads->*flag = false;
     return true;
+}
+
+void VideoOffer::GrantCoins(InfoDialoge* dialog, TopBarScript* bar)
+{
+    PayRewardCoins();
+    if (dialog != nullptr)
+    {
+        dialog->ShowInformation(kRewardMessage);
+    }
+    if (bar != nullptr)
+    {
+        bar->Initialization();
+    }
+}
+
+void VideoOffer::SayNoVideo(InfoDialoge* dialog)
+{
+    if (dialog != nullptr)
+    {
+        dialog->ShowInformation(kNoVideoMessage);
+    }
+}
+
+void VideoOffer::Click(engine::AudioSource* source)
+{
+    if (source != nullptr)
+    {
+        source->Play();
+    }
 }
 
 } // namespace game

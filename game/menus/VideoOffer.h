@@ -4,8 +4,16 @@
 
 #include "game/ads/AdsManager.h"
 
+namespace engine
+{
+class AudioSource;
+}
+
 namespace game
 {
+
+class InfoDialoge;
+class TopBarScript;
 
 class VideoOffer
 {
@@ -21,6 +29,7 @@ public:
     static constexpr int kCharacterSelectionCoins = 4;
     static constexpr int kMainMenuCoins = 5;
     static constexpr int kLevelSelectionCoins = 6;
+    static constexpr int kGunSelectionCoins = 7;
 
     /// Shows a video for `purpose` on the first network that can play; network C plays through `showC`.
     /// False when there is no facade or no network has a video: the screen then says so and pays nothing.
@@ -31,6 +40,14 @@ public:
 
     /// The live facade's flag, lowered when it was raised: true means the screen grants its reward now.
     static bool TakeFlag(bool AdsManager::*flag);
+
+    /// A watched video's pay: the coins, the message in the screen's dialog and the screen's top bar
+    /// redrawn. Either pointer may be null.
+    static void GrantCoins(InfoDialoge* dialog, TopBarScript* bar);
+    /// Tells the player there is no video; pays nothing.
+    static void SayNoVideo(InfoDialoge* dialog);
+    /// A menu button's click sound (the source may be null).
+    static void Click(engine::AudioSource* source);
 };
 
 } // namespace game

@@ -285,6 +285,26 @@ void PlayerPrefsManager::SetPlayerName(std::string_view value)
     PlayerPrefs::SetString(PlayerNamePref, value);
 }
 
+int PlayerPrefsManager::GetScreenShakeOff()
+{
+    return PlayerPrefs::GetInt(ScreenShakeOffPref);
+}
+
+void PlayerPrefsManager::SetScreenShakeOff(int value)
+{
+    PlayerPrefs::SetInt(ScreenShakeOffPref, value);
+}
+
+int PlayerPrefsManager::GetVibrationOff()
+{
+    return PlayerPrefs::GetInt(VibrationOffPref);
+}
+
+void PlayerPrefsManager::SetVibrationOff(int value)
+{
+    PlayerPrefs::SetInt(VibrationOffPref, value);
+}
+
 std::string PlayerPrefsManager::GetLastChestOpen()
 {
     return PlayerPrefs::GetString(LastChestOpenPref, LastChestOpenAbsent);

@@ -54,6 +54,9 @@ public:
     static constexpr std::string_view EnergyPref = "Energy";
     static constexpr std::string_view LastChestOpenPref = "LastChestOpen";
 
+    /// Desktop comfort switches; 3 means the player switched the effect off, so a fresh profile has both on.
+    static constexpr std::string_view ScreenShakeOffPref = "ScreenShakeOff";
+    static constexpr std::string_view VibrationOffPref = "VibrationOff";
     /// The energy meter's time stamp before one was ever stored.
     static constexpr std::string_view LastChestOpenAbsent = "0";
 
@@ -144,6 +147,10 @@ public:
     [[nodiscard]] static std::string GetLastChestOpen();
     static void SetLastChestOpen(std::string_view value);
 
+    [[nodiscard]] static int GetScreenShakeOff();
+    static void SetScreenShakeOff(int value);
+    [[nodiscard]] static int GetVibrationOff();
+    static void SetVibrationOff(int value);
     /// Erases every key of the store.
     static void DeleteAllData();
 

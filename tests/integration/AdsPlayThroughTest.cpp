@@ -59,7 +59,8 @@ protected:
         engine::PlayerPrefs::Use(&store);
         ASSERT_TRUE(log.Open(folder.Path("profile.events.db"), &error)) << error;
         engine::Analytics::Use(&log);
-        std::optional<engine::AdsConfig> config = engine::AdsConfig::Load(std::string(INK_CONTENT_DIR) + "/ads.json", &error);
+        std::optional<engine::AdsConfig> config =
+            engine::AdsConfig::Load(std::string(INK_CONTENT_DIR) + "/ads.json", &error);
         ASSERT_TRUE(config) << error;
         ads = std::make_unique<engine::LocalAdService>(std::move(*config));
         ads->Use();

@@ -162,6 +162,11 @@ TEST_F(PlayingLevelOne, StickWalksTheFighterRightWithTheCameraFollowing)
 TEST_F(PlayingLevelOne, ThreePunchesInRhythmOnTheTrainingDummyPlayTheWholeCombo)
 {
     engine->StepSeconds(0.5f);
+    // Level 1's first wave stands by the dummy; the combo is about the dummy, so the street is cleared.
+    for (engine::GameObject* enemy : engine::FindGameObjectsWithTag("Enemy"))
+    {
+        enemy->SetActive(false);
+    }
     // The combo goes on only while punches land: walk up to the level's training dummy first.
     engine::GameObject* dummy = Object("LevelLoader/Level 01/Props/TrainingDummy");
     ASSERT_NE(dummy, nullptr);

@@ -402,6 +402,8 @@ protected:
         {
             Click(kConsentYes);
         }
+        // These flows play the game past the main menu's first-run guide, which has tests of its own.
+        PlayerPrefsManager::SetTutorials(PlayerPrefsManager::FlagSet);
         StepUntil([this] { return SceneName() == "Menus"; }, 10.0f);
         ASSERT_EQ(SceneName(), "Menus") << "the start-up never moved on";
         engine->Step();
@@ -415,6 +417,11 @@ protected:
         if (PPM::GetIsPlayerNameSet() != PPM::FlagSet)
         {
             PPM::SetIsPlayerNameSet(PPM::FlagSet);
+        }
+        // Nor has it met the first-run guide, which would lock the menu; a player back from a level has.
+        if (PPM::GetTutorials() != PPM::FlagSet)
+        {
+            PPM::SetTutorials(PPM::FlagSet);
         }
         std::string error;
         ASSERT_TRUE(engine->LoadSceneNow("Menus", &error)) << error;

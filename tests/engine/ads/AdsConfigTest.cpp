@@ -15,8 +15,11 @@ using nlohmann::json;
 
 json ValidDoc()
 {
-    const json network = {{"ids", {{"androidAppId", "app"}}}, {"loadDelaySeconds", 1.0}, {"fillRate", 0.5},
-                          {"videoSeconds", 10}, {"interstitialSeconds", 3}};
+    const json network = {{"ids", {{"androidAppId", "app"}}},
+                          {"loadDelaySeconds", 1.0},
+                          {"fillRate", 0.5},
+                          {"videoSeconds", 10},
+                          {"interstitialSeconds", 3}};
     return {{"A", network}, {"B", network}, {"C", network}};
 }
 
@@ -44,14 +47,10 @@ TEST(AdsConfig, BadInputNamesTheFileAndTheField)
         json value;
     };
     const Case cases[] = {
-        {"A", "fillRate", 1.5},
-        {"A", "fillRate", "most"},
-        {"B", "loadDelaySeconds", -1},
-        {"C", "videoSeconds", 0},
-        {"A", "testDevice", "12345"},
-        {"A", "testDevice", "5a3c91e07b2d48f6a1c0e9d37b64f2a8"},
-        {"B", "ids", json::array()},
-        {"B", "colour", "red"},
+        {"A", "fillRate", 1.5},        {"A", "fillRate", "most"},
+        {"B", "loadDelaySeconds", -1}, {"C", "videoSeconds", 0},
+        {"A", "testDevice", "12345"},  {"A", "testDevice", "5a3c91e07b2d48f6a1c0e9d37b64f2a8"},
+        {"B", "ids", json::array()},   {"B", "colour", "red"},
     };
     for (const Case& c : cases)
     {

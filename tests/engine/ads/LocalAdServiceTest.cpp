@@ -3,9 +3,9 @@
 // the answer repeatably, the panel counts down and shows its close button, and a rewarded video
 // closed early earns nothing.
 
+#include "engine/ads/LocalAdService.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/ads/LocalAdNetwork.h"
-#include "engine/ads/LocalAdService.h"
 #include "engine/ads/LocalVideoPlacements.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -110,7 +110,8 @@ TEST_F(LocalAdServiceTest, OverrideDecidesEveryLoad)
 
 TEST_F(LocalAdServiceTest, PartialFillRateRepeatsWithTheSeed)
 {
-    const auto outcomes = [this] {
+    const auto outcomes = [this]
+    {
         Start(Config(0.5f));
         engine::Random::InitState(42);
         std::string pattern;

@@ -1,8 +1,8 @@
 // The event log beside the profile: one row per event with its time, name and entries as JSON, a
 // summary per name, a damaged file moved aside, and every recorded event kept through a killed process.
 
-#include "engine/analytics/Analytics.h"
 #include "engine/analytics/EventLog.h"
+#include "engine/analytics/Analytics.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>

@@ -1,5 +1,5 @@
 // The closed-form gaps between spheres, capsules and boxes agree with Bullet's general convex distance
-// (GJK) on random poses, touching and apart, so overlap queries answer the same with either.
+// (GJK) on random poses, touching, near and apart, so overlap queries answer the same with either.
 
 #include "engine/physics/ShapeDistance.h"
 
@@ -69,10 +69,18 @@ TEST(ShapeDistance, AgreesWithGjkForEverySupportedPair)
                 EXPECT_LE(*gap, 1e-3f) << pair.name << " case " << i;
                 ++touching;
             }
-            else
+            else if (reference < 0.1f)
             {
+                // Near contact, where an overlap test decides, the two agree closely.
                 EXPECT_NEAR(*gap, reference, 1e-3f) << pair.name << " case " << i;
                 touching += reference <= 0.0f ? 1 : 0;
+            }
+            else
+            {
+                // Farther out GJK stops once it is close enough and its distance is an upper bound (by a few
+                // millimetres on some processors); the closed form is never above it.
+                EXPECT_LE(*gap, reference + 1e-3f) << pair.name << " case " << i;
+                EXPECT_GT(*gap, reference - 0.02f) << pair.name << " case " << i;
             }
         }
         // The poses cover both answers for every pair.

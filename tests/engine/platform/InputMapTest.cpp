@@ -31,6 +31,34 @@ TEST(InputMap, ShippedMappingLoadsCleanlyAndMatchesTheDefaults)
     }
 }
 
+TEST(InputMap, MenuKeysAndButtonsMoveTheFocusPressAndGoBack)
+{
+    LogCapture log;
+    for (const InputMap& map :
+         {InputMap::LoadOrDefaults(std::string(INK_CONTENT_DIR) + "/input.json"), InputMap::Defaults()})
+    {
+        const std::pair<const char*, UiNav> keys[] = {
+            {"Up", UiNav::Up},         {"S", UiNav::Down},       {"A", UiNav::Left},     {"Right", UiNav::Right},
+            {"Return", UiNav::Submit}, {"Space", UiNav::Submit}, {"Escape", UiNav::Back}};
+        for (const auto& [key, move] : keys)
+        {
+            const UiNav* found = map.MenuForKey(*InputMap::KeyFromName(key));
+            ASSERT_NE(found, nullptr) << key;
+            EXPECT_EQ(*found, move) << key;
+        }
+        const std::pair<const char*, UiNav> buttons[] = {
+            {"dpup", UiNav::Up}, {"dpleft", UiNav::Left}, {"a", UiNav::Submit}, {"b", UiNav::Back}};
+        for (const auto& [button, move] : buttons)
+        {
+            const UiNav* found = map.MenuForButton(*InputMap::ButtonFromName(button));
+            ASSERT_NE(found, nullptr) << button;
+            EXPECT_EQ(*found, move) << button;
+        }
+        EXPECT_EQ(map.MenuForKey(*InputMap::KeyFromName("J")), nullptr) << "punching is no menu key";
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(InputMap, KeyNamesAreSdlNames)
 {
     EXPECT_EQ(InputMap::KeyFromName("j"), InputMap::KeyFromName("J"));
@@ -51,6 +79,10 @@ TEST(InputMap, BadMappingsAreRejectedWithTheFaultNamed)
         {R"({"buttons": {"q": "Run"}})", "q"},
         {R"({"stickDeadZone": 2})", "stickDeadZone"},
         {R"({"mouse": {}})", "mouse"},
+        {R"({"menuKeys": {"Q": "Jump"}})", "menuKeys.Q"},
+        {R"({"menuKeys": {"Nokey": "Up"}})", "Nokey"},
+        {R"({"menuButtons": {"q": "Back"}})", "menuButtons.q"},
+        {R"({"menuButtons": []})", "menuButtons"},
     };
     for (const auto& [text, mentions] : cases)
     {

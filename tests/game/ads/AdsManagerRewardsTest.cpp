@@ -52,10 +52,7 @@ INK_REGISTER_COMPONENT(RewardScreenDouble)
 class AdsRewardsTest : public AdsTest
 {
 protected:
-    RewardScreenDouble* Screen()
-    {
-        return engine->CreateGameObject("Screen")->AddComponent<RewardScreenDouble>();
-    }
+    RewardScreenDouble* Screen() { return engine->CreateGameObject("Screen")->AddComponent<RewardScreenDouble>(); }
 };
 
 TEST_F(AdsRewardsTest, EachMenuPurposeCallsItsScreensYesWhenFinishedAndNoOtherwise)

@@ -23,7 +23,8 @@ TEST_F(AdsTest, OneFacadeLivesForTheRunAndLaterCopiesRemoveThemselves)
     engine::GameObject* copy = engine->InstantiateTemplate("AdsManager");
     engine->Step();
     EXPECT_EQ(AdsManager::instance.get(), first);
-    EXPECT_TRUE(copy == nullptr || copy->IsDestroyPending() || engine::FindGameObject("AdsManager") == first->gameObject());
+    EXPECT_TRUE(copy == nullptr || copy->IsDestroyPending() ||
+                engine::FindGameObject("AdsManager") == first->gameObject());
     std::string error;
     ASSERT_TRUE(engine->LoadSceneNow("Menus", &error)) << error;
     engine->Step();
@@ -233,9 +234,9 @@ TEST_F(AdsTest, EachPurposeCodeRaisesItsOwnFlag)
 {
     AdsManager* ads = CreateFacade();
     const std::pair<int, bool AdsManager::*> codes[] = {
-        {1, &AdsManager::gameplayNativeReward},     {2, &AdsManager::skipLevel},
-        {3, &AdsManager::doubleReward},             {4, &AdsManager::characterSelectionReward},
-        {5, &AdsManager::mainMenuReward},           {6, &AdsManager::levelSelectionReward},
+        {1, &AdsManager::gameplayNativeReward}, {2, &AdsManager::skipLevel},
+        {3, &AdsManager::doubleReward},         {4, &AdsManager::characterSelectionReward},
+        {5, &AdsManager::mainMenuReward},       {6, &AdsManager::levelSelectionReward},
         {7, &AdsManager::gunSelectionReward},
     };
     for (const auto& [code, flag] : codes)

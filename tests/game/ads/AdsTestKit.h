@@ -26,7 +26,8 @@ namespace game::testing_support
 inline engine::AdsConfig FastAds(float fillRate = 1.0f)
 {
     std::string error;
-    std::optional<engine::AdsConfig> config = engine::AdsConfig::Load(std::string(INK_CONTENT_DIR) + "/ads.json", &error);
+    std::optional<engine::AdsConfig> config =
+        engine::AdsConfig::Load(std::string(INK_CONTENT_DIR) + "/ads.json", &error);
     EXPECT_TRUE(config) << error;
     engine::AdsConfig fast = config.value_or(engine::AdsConfig{});
     for (engine::AdNetworkSettings* n : {&fast.a, &fast.b, &fast.c})

@@ -217,7 +217,12 @@ TEST_F(EnemyAITest, EnemiesSpawnedTogetherSpreadSymmetricallyInDepth)
     std::vector<game::EnemyAI*> group;
     for (int i = 0; i < 3; ++i)
     {
-        group.push_back(Place("EnemyKicker", -12.0f - static_cast<float>(i), 0.0f, Passive));
+        group.push_back(Place("EnemyKicker", -12.0f - static_cast<float>(i), 0.0f,
+                              [](game::EnemyAI& ai)
+                              {
+                                  Passive(ai);
+                                  ai.zSpreadMultiplier = 2.0f; // the component's own default
+                              }));
     }
     engine->Step();
     for (int i = 0; i < 3; ++i)
@@ -244,6 +249,7 @@ TEST_F(EnemyAITest, TheDepthSpreadStaysInsideTheAttackWindow)
                               {
                                   Passive(ai);
                                   ai.attackRangeDistance = 1.4f;
+                                  ai.zSpreadMultiplier = 2.0f;
                               }));
     }
     engine->StepSeconds(0.2f);

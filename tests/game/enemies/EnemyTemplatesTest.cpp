@@ -22,12 +22,19 @@ struct EnemyTemplates : EnemyArena
 };
 
 const std::vector<std::string> kKinds = {"EnemyPuncher", "EnemyKicker", "EnemyHeavy"};
+/// The kinds the later levels add: runner, bat brawler, the bosses and Story Two's Iron Lotus.
+const std::vector<std::string> kLaterKinds = {
+    "EnemyRunner",       "EnemyBrawler",      "EnemyBoss",        "EnemyLotusPuncher", "EnemyLotusKicker",
+    "EnemyLotusHeavy",   "EnemyLotusRunner",  "EnemyLotusBrawler", "EnemyLotusTwin1",  "EnemyLotusTwin2",
+    "EnemyLotusMaster"};
 } // namespace
 
 TEST_F(EnemyTemplates, EveryKindIsAFighterOnTheEnemyLayerWhoseAttacksAllPlay)
 {
     SetMode(0, 1);
-    for (const std::string& kind : kKinds)
+    std::vector<std::string> every = kKinds;
+    every.insert(every.end(), kLaterKinds.begin(), kLaterKinds.end());
+    for (const std::string& kind : every)
     {
         SCOPED_TRACE(kind);
         game::EnemyAI* enemy = Spawn(kind, -8.0f, 0.0f, Passive);
@@ -80,4 +87,26 @@ TEST_F(EnemyTemplates, TheKindsDifferInLookAndFight)
     EXPECT_GT(enemies[1]->defendableStates.size(), enemies[0]->defendableStates.size())
         << "the kicker blocks in more situations";
     EXPECT_GT(enemies[2]->capsule->radius, enemies[0]->capsule->radius) << "the heavy is bigger";
+}
+
+TEST_F(EnemyTemplates, BossesOutlastTheRankAndFileAndEndTheirRoundWithAKnockDown)
+{
+    SetMode(0, 1);
+    for (const char* kind : {"EnemyBoss", "EnemyLotusMaster"})
+    {
+        SCOPED_TRACE(kind);
+        game::EnemyAI* boss = Spawn(kind, -8.0f, 0.0f, Passive);
+        game::EnemyAI* thug = Spawn("EnemyHeavy", 8.0f, 0.0f, Passive);
+        EXPECT_GE(boss->GetComponent<game::HealthSystem>()->MaxHp, 3 * thug->GetComponent<game::HealthSystem>()->MaxHp);
+        EXPECT_GE(boss->defendChance, thug->defendChance + 20.0f) << "a block habit";
+        EXPECT_TRUE(boss->canDefendDuringAttack);
+        ASSERT_FALSE(boss->AttackList.empty());
+        EXPECT_FALSE(boss->PickRandomAttack) << "the attacks come in order";
+        EXPECT_TRUE(boss->AttackList.back().knockDown) << "the round ends in a knock-down";
+        EXPECT_FALSE(boss->AttackList.front().knockDown);
+        EXPECT_FALSE(boss->pickARandomName);
+        engine::Destroy(boss->gameObject());
+        engine::Destroy(thug->gameObject());
+        engine->Step();
+    }
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -9,6 +11,7 @@
 #include "game/fighters/InputManager.h"
 #include "game/fighters/UIButton.h"
 #include "game/fighters/UIJoystick.h"
+#include "game/profile/PlayerPrefsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -383,3 +386,29 @@ TEST_F(TouchControlsTest, OneFingerSteersWhileAnotherHoldsDefend)
     };
     EXPECT_EQ(log.actions, expected);
 }
+
+namespace
+{
+TEST_F(TouchControlsTest, TheSettingsSensitivityShortensTheKnobsTravel)
+{
+    engine::PrefsStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(engine::PrefsStore::MemoryPath, &error)) << error;
+    engine::PlayerPrefs::Use(&store);
+    Load(kLevelWithControls);
+    const float radius = Stick()->radius;
+    // The fresh profile's 3 is the stick as designed; 5 reaches full tilt at three fifths of the way.
+    const std::pair<int, float> cases[] = {{3, radius}, {5, radius * 3.0f / 5.0f}, {0, radius}};
+    for (const auto& [sensitivity, travel] : cases)
+    {
+        SCOPED_TRACE(sensitivity);
+        game::PlayerPrefsManager::SetSensitivity(sensitivity);
+        driver->Down(StickCentre() + Vector2(120.0f, 0.0f));
+        EXPECT_NEAR(glm::length(KnobOffset()), travel, 1e-3f);
+        EXPECT_NEAR(glm::length(Stick()->Coordinates()), 1.0f, 1e-5f);
+        driver->Up(StickCentre() + Vector2(120.0f, 0.0f));
+        engine->StepFrames(120);
+    }
+    engine::PlayerPrefs::Use(nullptr);
+}
+} // namespace

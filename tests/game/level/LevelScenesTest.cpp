@@ -165,6 +165,7 @@ struct MenuLevelChoiceTest : LevelConstructionTest
         PPM::SetLevelsOfStory_One(unlockedOne);
         PPM::SetLevelsOfStory_Two(unlockedTwo);
         PPM::SetIsPlayerNameSet(PPM::FlagSet); // as the first run leaves it: no name dialog in the way
+        PPM::SetTutorials(PPM::FlagSet);       // a player who has been through the first-run guide
         RestartEngine();
         LoadScene("Menus");
         engine->Step();

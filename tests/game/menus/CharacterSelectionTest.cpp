@@ -3,6 +3,7 @@
 #include "MenuSceneKit.h"
 
 #include "engine/core/Math.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/menus/CharacterSelection.h"
@@ -116,6 +117,30 @@ TEST_F(CharacterSelectionTest, BuyingWithExactlyThePriceOwnsTheCharacterAndLeave
     EXPECT_NE(PPM::GetCurrentlySelectedCharacter(), 2) << "buying does not select";
 }
 
+TEST_F(CharacterSelectionTest, APurchaseInterruptedWhileSavingLeavesBothOrNeither)
+{
+    // The medium gives out after 0 or 1 more saves: ownership and payment land together or not at all.
+    for (const int savesBeforeTheFault : {0, 1})
+    {
+        SCOPED_TRACE(savesBeforeTheFault);
+        StartEngine();
+        OpenShop();
+        ShowCharacter(1);
+        PPM::SetUnlockCharacter(1, 0);
+        engine::PlayerPrefs::SetInt("Cash", 5000);
+        ASSERT_TRUE(store.SimulateWriteFault(engine::PrefsWriteFault::CommitRefused, savesBeforeTheFault));
+        Shop()->BuyCharacter();
+        const bool isOwned = PPM::GetUnlockCharacter(1) == PPM::FlagSet;
+        const bool isCharged = PPM::GetCash() == 5000 - PriceOf(1);
+        EXPECT_EQ(isOwned, isCharged) << "owned " << isOwned << ", charged " << isCharged;
+        EXPECT_TRUE(isCharged || PPM::GetCash() == 5000);
+        std::string error;
+        store.Close();
+        ASSERT_TRUE(store.Open(engine::PrefsStore::MemoryPath, &error)) << error;
+        engine::PlayerPrefs::Use(&store);
+    }
+}
+
 TEST_F(CharacterSelectionTest, TooLittleCashOpensTheDialogAndChargesNothing)
 {
     OpenShop();
@@ -222,7 +247,7 @@ TEST_F(CharacterSelectionTest, TheShowcaseLocksEveryButtonAndGivesBackEachOnesOw
     EXPECT_EQ(PPM::GetCurrentlySelectedCharacter(), 0) << "the stored selection is unchanged";
 }
 
-TEST_F(CharacterSelectionTest, TheOrbitCameraTurnsWithADragAcrossTheEmptyScreen)
+TEST_F(CharacterSelectionTest, TheOrbitCameraTurnsWithADragAndStaysInFrontOfAnObstacle)
 {
     EXPECT_FLOAT_EQ(game::DragMouseOrbit::ClampAngle(-400.0f, -20.0f, 80.0f), -20.0f);
     EXPECT_FLOAT_EQ(game::DragMouseOrbit::ClampAngle(370.0f, -20.0f, 80.0f), 10.0f);
@@ -238,6 +263,24 @@ TEST_F(CharacterSelectionTest, TheOrbitCameraTurnsWithADragAcrossTheEmptyScreen)
     driver->DragTo(engine::Vector2(760.0f, 600.0f), 3, 6);
     driver->Up(engine::Vector2(760.0f, 600.0f), 3);
     EXPECT_GT(std::abs(orbit->rotationYAxis - yawBefore), 1.0f) << "the drag turned the camera";
+
+    // A wall between the target and the camera: the camera sits in front of it, the zoom is kept. The drag's
+    // turning has died away first, so the camera stays behind the wall.
+    orbit->velocityX = 0.0f;
+    orbit->velocityY = 0.0f;
+    engine->Step();
+    const float zoom = orbit->distance;
+    const engine::Vector3 target = orbit->targetToLook->position();
+    const engine::Vector3 outwards = glm::normalize(orbit->transform()->position() - target);
+    engine::GameObject* wall = engine->CreateGameObject("Wall");
+    wall->transform().SetPosition(target + outwards * (zoom * 0.5f));
+    wall->transform().SetRotation(orbit->transform()->rotation());
+    auto* box = wall->AddComponent<engine::BoxCollider>();
+    box->size = engine::Vector3(10.0f, 10.0f, 0.5f);
+    engine->StepFrames(5);
+    const float shown = glm::length(orbit->transform()->position() - target);
+    EXPECT_LT(shown, zoom * 0.6f);
+    EXPECT_FLOAT_EQ(orbit->distance, zoom) << "the player's zoom is kept";
 }
 
 } // namespace

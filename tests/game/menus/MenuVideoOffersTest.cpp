@@ -114,8 +114,8 @@ TEST_F(MenuVideoOffersTest, VideoClosedEarlyPaysNothingOnEveryNetwork)
         float a, b, c;
         const char* afterwards; ///< the flag road says nothing; network C's handler says there was no video
     };
-    for (const Networks n : {Networks{0, 1, 0, ""}, Networks{0, 0, 1, "No video found! Try again later."},
-                             Networks{1, 0, 0, ""}})
+    for (const Networks n :
+         {Networks{0, 1, 0, ""}, Networks{0, 0, 1, "No video found! Try again later."}, Networks{1, 0, 0, ""}})
     {
         SCOPED_TRACE(n.b > 0 ? "B" : n.c > 0 ? "C" : "A");
         Open(kScreens[0], n.a, n.b, n.c);
@@ -150,6 +150,37 @@ TEST_F(MenuVideoOffersTest, RewardRaisedWhileItsScreenIsAwayIsPaidWhenItComesBac
     engine->StepSeconds(0.2f);
     EXPECT_FALSE(ads->mainMenuReward);
     EXPECT_EQ(PPM::GetCash(), kStartCash + 50);
+}
+
+} // namespace
+} // namespace game
+
+namespace game
+{
+namespace
+{
+
+using testing_support::kInfoMessage;
+using testing_support::MenuSceneTest;
+
+TEST_F(MenuSceneTest, WithoutAFacadeEveryFreeCoinsOfferSaysNoVideo)
+{
+    ASSERT_FALSE(AdsManager::instance);
+    const int cash = PlayerPrefsManager::GetCash();
+    for (const Screen& screen : kScreens)
+    {
+        SCOPED_TRACE(screen.name);
+        OpenMenus();
+        if (*screen.openButton != '\0')
+        {
+            Click(screen.openButton);
+            engine->StepSeconds(0.5f);
+        }
+        Click(screen.freeCoins);
+        engine->Step();
+        EXPECT_EQ(TextOf(kInfoMessage), "No video found! Try again later.");
+        EXPECT_EQ(PlayerPrefsManager::GetCash(), cash);
+    }
 }
 
 } // namespace

@@ -173,12 +173,18 @@ TEST_F(SplashTest, LoadingWaitsItsDelayThenShowsProgressWithABlankBeforeThePerce
     }
 }
 
-TEST_F(SplashTest, TheBuildsAdsSettingHoldsForTheRunAndTheMissingFacadeIsSkipped)
+TEST_F(SplashTest, TheAdFacadeIsCreatedOnceAfterConsentAndTheBuildsAdsSettingHoldsForTheRun)
 {
     Load("Splash");
     EXPECT_FALSE(game::AdsManager::adsSuppressed);
+    EXPECT_FALSE(game::AdsManager::instance) << "not before the consent answer";
     Click(kConsentYes);
-    EXPECT_FALSE(game::AdsManager::instance) << "no facade template yet: the start-up goes on without one";
+    engine->Step();
+    ASSERT_TRUE(game::AdsManager::instance) << "made from its template once consent is known";
+    const game::AdsManager* facade = game::AdsManager::instance.get();
+    Get<game::Splash>("SplashCanvas")->SeeLessReleventAds();
+    engine->Step();
+    EXPECT_EQ(game::AdsManager::instance.get(), facade) << "a late answer makes no second facade";
 
     PPM::SetFirstRun(0);
     StartEngine();

@@ -77,6 +77,8 @@ const IntKeyCase intKeys[] = {
     {"SwipeTut", PPM::TutorialPref, PPM::GetTutorials, PPM::SetTutorials},
     {"Next", PPM::NextPref, PPM::GetNext, PPM::SetNext},
     {"Energy", PPM::EnergyPref, PPM::GetEnergy, PPM::SetEnergy},
+    {"ScreenShakeOff", PPM::ScreenShakeOffPref, PPM::GetScreenShakeOff, PPM::SetScreenShakeOff},
+    {"VibrationOff", PPM::VibrationOffPref, PPM::GetVibrationOff, PPM::SetVibrationOff},
 };
 
 TEST_F(PlayerPrefsManagerTest, IntKeysReadZeroWhenAbsentAndReplaceUnderTheirOwnKey)

@@ -1,0 +1,46 @@
+#pragma once
+// Keeps its object on one joint of a stick figure, turned with the bone that ends there: hats, hair,
+// face marks, anything worn. Children of the attachment are ordinary meshes laid out in the joint's frame
+// (+Y along the bone away from its parent, +Z the way the figure faces), so the same hat fits every
+// fighter and follows every animation.
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <optional>
+#include <string>
+
+namespace engine
+{
+
+class StickFigureRenderer;
+
+class JointAttachment : public Behaviour
+{
+    INK_COMPONENT(JointAttachment)
+public:
+    /// Joint name as clip files write it ("head", "hand_r"); an unknown name logs once and pins nothing.
+    std::string joint = "head";
+    /// The figure worn on; the nearest StickFigureRenderer up the hierarchy when the content names none.
+    Ref<StickFigureRenderer> figure;
+    /// Offset from the joint in the joint's frame: metres at scale 1, or head radii with sizeByHead.
+    Vector3 offset{0.0f, 0.0f, 0.0f};
+    /// Scales the object so one unit is the figure's drawn head radius: one hat fits a small and a heavy
+    /// fighter alike.
+    bool sizeByHead = false;
+
+    void Awake() override;
+    /// After the animators have posed the figure and before it is drawn.
+    void LateUpdate() override;
+    /// Moves the object onto the joint now (also used by LateUpdate).
+    void Follow();
+
+    static void Reflect(TypeBuilder<JointAttachment>& t);
+
+private:
+    std::optional<int> jointIndex;
+    bool isReported = false;
+};
+
+} // namespace engine
