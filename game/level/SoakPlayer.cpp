@@ -23,6 +23,7 @@ namespace
 using PPM = PlayerPrefsManager;
 
 constexpr const char* kLevelScene = "StoryOne_Levels";
+constexpr const char* kMenuScene = "Menus";
 constexpr int kStoryLevels = 3;
 constexpr int kSurvivalMode = 1;
 
@@ -194,6 +195,15 @@ void SoakPlayer::Leave(engine::Engine& e)
     const float now = engine::Time::realtimeSinceStartup();
     if (now < waitUntil)
     {
+        return;
+    }
+    if (now - phaseSince > 3.0f * kStuckSeconds)
+    {
+        // Nothing on screen led out of the level: go to the menus the way their own button does.
+        engine::Log::Warning("soak", "no way out of " + engine::SceneManager::GetActiveScene().name() +
+                                         "; loading " + kMenuScene + " directly");
+        engine::SceneManager::LoadScene(kMenuScene);
+        phaseSince = now;
         return;
     }
     for (const char* path : kInTheWay)
