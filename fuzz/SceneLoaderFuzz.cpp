@@ -192,7 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!engine.LoadSceneJson(doc, "fuzz-scene.json", &error))
     {
-        fuzzcheck::ExpectExplained(error, "fuzz-scene.json");
+        // The file at fault is named: the scene itself, or a template it uses.
+        fuzzcheck::ExpectExplained(error, ".json");
     }
     {
         // As an object template, the way Instantiate builds one.

@@ -3,7 +3,7 @@
 # each result the ways a person does (next, retry, the level list, the main menu) and choosing again on the
 # menu screen. Watches what the game prints at its scene changes and judges the run:
 #   resident memory  flat: nothing after the first minute above that minute's last reading by more than 5 %
-#   live objects     no scene arrives with more objects than it arrived with after the first minute
+#   live objects     no scene arrives in the run's second half with more objects than in its first half
 #   error lines      none
 # Prints the memory curve (one reading a minute). The game's own lines go to soak-<date>.log beside the
 # profile in the work folder, which is kept.
@@ -32,11 +32,10 @@ awk -v status="$status" -v errfile="$err" '
         scene = f["scene"] " (" f["play"] ")"
         minute = int(t / 60)
         if (!(minute in curve)) { curve[minute] = rss; order[++n] = minute }
+        count++; atTime[count] = t; atScene[count] = scene; atObjects[count] = objects
         if (t < 60) { base = rss; next }
         if (base == 0) base = rss
         if (rss > peak) peak = rss
-        if (!(scene in firstObjects)) firstObjects[scene] = objects
-        if (objects > mostObjects[scene]) mostObjects[scene] = objects
         readings++
     }
     /^soak: done/ { done = $0 }
@@ -54,9 +53,18 @@ awk -v status="$status" -v errfile="$err" '
             printf "soak: memory after the first minute %.1f MiB, peak later %.1f MiB (%+.1f %%)\n", base, peak, growth
             if (growth > 5) { print "soak: resident memory grew more than 5 %"; bad = 1 }
         }
-        for (s in firstObjects) {
-            printf "soak: objects on arriving in %s: %d after the first minute, at most %d later\n", s, firstObjects[s], mostObjects[s]
-            if (mostObjects[s] > firstObjects[s]) { print "soak: the live object count grows in " s; bad = 1 }
+        # Live objects: a scene may arrive in a few states (the main menu or the level list), so growth is
+        # an arrival in the second half of the run above every arrival of that scene in the first half.
+        half = atTime[count] / 2
+        for (i = 1; i <= count; i++) {
+            s = atScene[i]
+            if (atTime[i] <= half) { if (!(s in early) || atObjects[i] > early[s]) early[s] = atObjects[i] }
+            else if (!(s in late) || atObjects[i] > late[s]) late[s] = atObjects[i]
+        }
+        for (s in late) {
+            if (!(s in early)) continue
+            printf "soak: objects on arriving in %s: at most %d in the first half, at most %d in the second\n", s, early[s], late[s]
+            if (late[s] > early[s]) { print "soak: the live object count grows in " s; bad = 1 }
         }
         printf "soak: %d error lines\n", errors
         if (errors > 0 || status != 0) bad = 1

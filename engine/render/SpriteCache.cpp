@@ -3,8 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Static functions keep this copy of the decoder private to the render module.
 #define STB_IMAGE_STATIC
@@ -63,11 +67,56 @@ std::string Printable(const char* reason)
     return text;
 }
 
+/// Walks the PNG's chunks before the decoder sees them: one that claims more bytes than the file holds (a
+/// file cut short, a damaged length) would make the decoder reserve that much memory, up to 2 GB.
+std::string FindChunkProblem(const std::vector<unsigned char>& bytes)
+{
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kChunkFrame = 12; // length, type, checksum
+    if (bytes.size() < kSignature)
+    {
+        return "too short for a PNG file";
+    }
+    for (std::size_t at = kSignature; at + kChunkFrame <= bytes.size();)
+    {
+        const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
+                                     static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        const std::size_t room = bytes.size() - at - kChunkFrame;
+        if (length > room)
+        {
+            const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+            return Printable(("chunk '" + type + "' claims " + std::to_string(length) + " bytes but only " +
+                              std::to_string(room) + " follow: cut short?")
+                                 .c_str());
+        }
+        at += kChunkFrame + length;
+    }
+    return {};
+}
+
 /// The sprite's pixels as RGBA, or null with the problem; the size is checked before any pixel is read.
 stbi_uc* Decode(const std::string& path, int* width, int* height, std::string* problem)
 {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file && !file.eof())
+    {
+        *problem = "cannot be read";
+        return nullptr;
+    }
+    if (bytes.empty())
+    {
+        *problem = file.is_open() ? "the file is empty" : "cannot be opened";
+        return nullptr;
+    }
+    if (*problem = FindChunkProblem(bytes); !problem->empty())
+    {
+        return nullptr;
+    }
+    const int size = static_cast<int>(bytes.size());
     int channels = 0;
-    if (stbi_info(path.c_str(), width, height, &channels) == 0)
+    if (stbi_info_from_memory(bytes.data(), size, width, height, &channels) == 0)
     {
         *problem = Printable(stbi_failure_reason());
         return nullptr;
@@ -78,7 +127,7 @@ stbi_uc* Decode(const std::string& path, int* width, int* height, std::string* p
                    std::to_string(SpriteCache::kMaxSide) + " a side";
         return nullptr;
     }
-    stbi_uc* pixels = stbi_load(path.c_str(), width, height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, width, height, &channels, 4);
     if (pixels == nullptr)
     {
         *problem = Printable(stbi_failure_reason());

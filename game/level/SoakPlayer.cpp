@@ -9,6 +9,7 @@
 #include "engine/platform/ProcessStats.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/level/FrontDoorRoute.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <cstdio>
@@ -22,6 +23,7 @@ namespace
 using PPM = PlayerPrefsManager;
 
 constexpr const char* kLevelScene = "StoryOne_Levels";
+constexpr const char* kMenuScene = "Menus";
 constexpr int kStoryLevels = 3;
 constexpr int kSurvivalMode = 1;
 
@@ -37,8 +39,10 @@ constexpr const char* kAfterLoss[] = {
     "LevelScreens/LevelFailScreen/Card/Buttons/Levels",
     "LevelScreens/LevelFailScreen/Card/Buttons/Menu",
 };
-// Screens that may cover the result: they are answered first.
+// Screens that may cover the result: they are answered first (an advert shown on the way out, then offers).
 constexpr const char* kInTheWay[] = {
+    "AdPanel/CloseButton",
+    "AdPanel/EarlyCloseButton",
     "LevelScreens/RateScreen/Card/Buttons/Later",
     "LevelScreens/DoubleRewardOffer/Card/Buttons/NoThanks",
     "LevelScreens/SkipLevelOffer/Card/Buttons/NoThanks",
@@ -46,8 +50,6 @@ constexpr const char* kInTheWay[] = {
 };
 constexpr const char* kPauseButton = "LevelScreens/GameplayScreen/PauseButton";
 constexpr const char* kPauseMenu = "LevelScreens/PauseScreen/Card/Buttons/Menu";
-constexpr const char* kSurvivalButton = "MenuCanvas/Survival";
-constexpr const char* kStoryOneList = "MenuCanvas/StoryOne/List/Level ";
 
 constexpr float kTapPause = 0.5f;       ///< seconds a screen gets to react to a tap
 constexpr float kStuckSeconds = 20.0f;  ///< seconds in one phase without a scene change before stepping in
@@ -149,9 +151,14 @@ void SoakPlayer::Arrive(engine::Engine&)
     }
     phaseSince = engine::Time::realtimeSinceStartup();
     pausePressed = 0;
+    route.reset();
     if (isLevel)
     {
         player = std::make_unique<AutoPlayer>(PPM::GetCurrentLevelOfStoryOne(), difficulty);
+        if (PPM::GetGameMode() == kSurvivalMode)
+        {
+            player->PlaySurvival(0.0f); // until the fighter falls
+        }
         phase = Phase::Playing;
     }
     else
@@ -190,6 +197,15 @@ void SoakPlayer::Leave(engine::Engine& e)
     {
         return;
     }
+    if (now - phaseSince > 3.0f * kStuckSeconds)
+    {
+        // Nothing on screen led out of the level: go to the menus the way their own button does.
+        engine::Log::Warning("soak", "no way out of " + engine::SceneManager::GetActiveScene().name() +
+                                         "; loading " + kMenuScene + " directly");
+        engine::SceneManager::LoadScene(kMenuScene);
+        phaseSince = now;
+        return;
+    }
     for (const char* path : kInTheWay)
     {
         if (Tap(e, path))
@@ -217,28 +233,41 @@ void SoakPlayer::Leave(engine::Engine& e)
 
 void SoakPlayer::Choose(engine::Engine& e)
 {
-    const float now = engine::Time::realtimeSinceStartup();
-    if (now < waitUntil)
-    {
-        return;
-    }
-    // Each story level in turn, then survival.
+    // Each story level in turn through the menus as a person walks them, then a round of survival.
     const int pick = chooseCount % (kStoryLevels + 1);
-    const std::string path = pick < kStoryLevels ? kStoryOneList + std::to_string(pick + 1) : kSurvivalButton;
-    if (Tap(e, path.c_str()))
+    const float now = engine::Time::realtimeSinceStartup();
+    if (pick == kStoryLevels)
     {
+        if (now >= waitUntil)
+        {
+            AutoPlayer::ChooseSurvival(difficulty);
+            ++chooseCount;
+            engine::SceneManager::LoadScene(kLevelScene);
+            waitUntil = now + kTapPause;
+        }
+        return;
+    }
+    if (!route)
+    {
+        route = std::make_unique<FrontDoorRoute>(pick + 1, difficulty);
+    }
+    route->BeforeFrame(e);
+    (void)route->TakePictureRequest();
+    if (route->IsLost() || now - phaseSince > kStuckSeconds)
+    {
+        // A menu the route does not know: choose the way the level selection stores a choice.
+        engine::Log::Warning("soak", "no way through " + engine::SceneManager::GetActiveScene().name() +
+                                         "; loading " + kLevelScene + " directly");
+        AutoPlayer::ChooseLevel(pick + 1, difficulty);
+        engine::SceneManager::LoadScene(kLevelScene);
+        route.reset();
+        phaseSince = now;
         ++chooseCount;
         return;
     }
-    if (now - phaseSince > kStuckSeconds)
+    if (!FrontDoorRoute::IsOnRoute(e))
     {
-        // A menu without the buttons we know: choose the way the level selection stores a choice.
-        engine::Log::Warning("soak", "no level button on " + engine::SceneManager::GetActiveScene().name() +
-                                         "; loading " + kLevelScene + " directly");
-        AutoPlayer::ChooseLevel(1 + chooseCount % kStoryLevels, difficulty);
-        ++chooseCount;
-        engine::SceneManager::LoadScene(kLevelScene);
-        phaseSince = now;
+        ++chooseCount; // the route has left the menus for the level
     }
 }
 

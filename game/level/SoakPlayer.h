@@ -21,6 +21,8 @@ class GameObject;
 namespace game
 {
 
+class FrontDoorRoute;
+
 class SoakPlayer : public engine::AutoplayDriver
 {
 public:
@@ -54,6 +56,7 @@ private:
     int difficulty = 1;
     Phase phase = Phase::Playing;
     std::unique_ptr<AutoPlayer> player;
+    std::unique_ptr<FrontDoorRoute> route; ///< the way through the menus to the next level
     engine::Ref<engine::GameObject> sceneMarker; ///< an object of the scene we are in; empty once it is gone
     engine::Vector2 pointerAt{0.0f};
     bool wasPressed = false;

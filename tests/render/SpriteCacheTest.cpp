@@ -54,6 +54,19 @@ TEST(SpriteCache, AHugeSpriteIsRefusedFromItsHeaderAlone)
     std::filesystem::remove(path);
 }
 
+TEST(SpriteCache, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding)
+{
+    // A data chunk that claims 2 GB: the decoder would reserve it all before reading a byte.
+    std::vector<unsigned char> png = PngStart(1, 1);
+    PutBig(png, 0x80000000u);
+    png.insert(png.end(), {'I', 'D', 'A', 'T', 0, 0, 0, 0});
+    const std::string path = WriteTemp("claims.png", png);
+    std::string problem;
+    EXPECT_FALSE(SpriteCache::CheckFile(path, &problem));
+    EXPECT_NE(problem.find("chunk 'IDAT' claims 2147483648 bytes"), std::string::npos) << problem;
+    std::filesystem::remove(path);
+}
+
 TEST(SpriteCache, ADecoderComplaintQuotingTheFileStaysOneLine)
 {
     // An unknown critical chunk: the decoder's reason quotes the chunk's name, here with a line break in it.

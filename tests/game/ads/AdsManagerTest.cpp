@@ -20,10 +20,11 @@ TEST_F(AdsTest, OneFacadeLivesForTheRunAndLaterCopiesRemoveThemselves)
 {
     AdsManager* first = CreateFacade();
     ASSERT_NE(first, nullptr);
-    engine::GameObject* copy = engine->InstantiateTemplate("AdsManager");
+    // A handle, not a plain pointer: the copy may be gone (freed) after the frame.
+    const engine::Ref<engine::GameObject> copy(engine->InstantiateTemplate("AdsManager"));
     engine->Step();
     EXPECT_EQ(AdsManager::instance.get(), first);
-    EXPECT_TRUE(copy == nullptr || copy->IsDestroyPending() ||
+    EXPECT_TRUE(copy.get() == nullptr || copy.get()->IsDestroyPending() ||
                 engine::FindGameObject("AdsManager") == first->gameObject());
     std::string error;
     ASSERT_TRUE(engine->LoadSceneNow("Menus", &error)) << error;
