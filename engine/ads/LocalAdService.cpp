@@ -43,11 +43,8 @@ LocalAdService::~LocalAdService()
         InUse() = nullptr;
         AdNetworks::Clear();
     }
-    // The panel's widgets go with the engine when it is already gone.
-    if (showing != nullptr && !Engine::Exists())
-    {
-        (void)showing->panel.release();
-    }
+    // A panel still on screen goes with the service; its widgets go with the engine when that is already
+    // gone (the panel checks).
 }
 
 void LocalAdService::Use()
@@ -165,7 +162,7 @@ void LocalAdService::StepShowing(float realDelta)
     }
     if (showing->panel->IsGone())
     {
-        (void)showing->panel.release(); // nothing left to destroy
+        showing->panel.reset(); // its widgets are gone already, so this frees the panel only
         DestroyScreen();
         return;
     }

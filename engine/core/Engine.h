@@ -24,6 +24,7 @@ class Scheduler;
 class Engine;
 class RoutineRunner;
 class AsyncOperation;
+struct LoadContext;
 
 /// A plug-in of the frame loop. Hooks run in the frame order given in Engine::Frame.
 class EngineSystem
@@ -187,6 +188,10 @@ private:
     void SwitchToScene(const std::string& name, Json doc);
     void DestroyObjectNow(GameObject* object);
     void CompactHookLists();
+    /// Builds `desc` under `parent` (or as a root of the active scene) with the load context `ctx`, placing the
+    /// root at `pose` when given; nullptr and one error line (from `ctx`) when it does not load.
+    GameObject* BuildFromDescription(const Json& desc, LoadContext& ctx, Transform* parent,
+                                     const std::pair<Vector3, Quaternion>* pose = nullptr);
 
     EngineOptions options;
     Assets assetStore;

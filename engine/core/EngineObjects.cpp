@@ -197,6 +197,47 @@ void Engine::DontDestroyOnLoad(GameObject* object)
     object->transform().root()->gameObject()->MoveToScene(*persistentScene);
 }
 
+GameObject* Engine::BuildFromDescription(const Json& desc, LoadContext& ctx, Transform* parent,
+                                         const std::pair<Vector3, Quaternion>* pose)
+{
+    Scene& scene = parent != nullptr ? parent->gameObject()->scene() : *activeScene;
+    SceneLoader loader(assetStore, scene, ctx);
+    GameObject* go = loader.BuildRoot(desc, parent);
+    ctx.root = go;
+    if (go != nullptr && pose != nullptr)
+    {
+        loader.SetRootPose(pose->first, pose->second);
+    }
+    if (go == nullptr || !loader.Finish())
+    {
+        Log::Error("core", ctx.error);
+        return nullptr;
+    }
+    return go;
+}
+
+namespace
+{
+
+/// A copy of a scene object: its description and the references it holds to objects outside itself.
+struct ObjectCopy
+{
+    Json desc;
+    LoadContext ctx;
+};
+
+ObjectCopy DescribeForCopy(GameObject& original)
+{
+    SaveContext save;
+    save.root = &original;
+    ObjectCopy copy{SceneLoader::Serialize(original, save), {}};
+    copy.ctx.file = "copy of " + original.Path();
+    copy.ctx.externals = std::move(save.externals);
+    return copy;
+}
+
+} // namespace
+
 GameObject* Engine::Instantiate(GameObject* original, Transform* parent)
 {
     if (original == nullptr)
@@ -204,22 +245,8 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent)
         Log::Error("core", "Instantiate: the object to copy is missing");
         return nullptr;
     }
-    SaveContext save;
-    save.root = original;
-    Json desc = SceneLoader::Serialize(*original, save);
-    Scene& scene = parent != nullptr ? parent->gameObject()->scene() : *activeScene;
-    LoadContext ctx;
-    ctx.file = "copy of " + original->Path();
-    ctx.externals = std::move(save.externals);
-    SceneLoader loader(assetStore, scene, ctx);
-    GameObject* go = loader.BuildRoot(desc, parent);
-    ctx.root = go;
-    if (go == nullptr || !loader.Finish())
-    {
-        Log::Error("core", ctx.error);
-        return nullptr;
-    }
-    return go;
+    ObjectCopy copy = DescribeForCopy(*original);
+    return BuildFromDescription(copy.desc, copy.ctx, parent);
 }
 
 GameObject* Engine::Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation,
@@ -230,26 +257,9 @@ GameObject* Engine::Instantiate(GameObject* original, const Vector3& position, c
         Log::Error("core", "Instantiate: the object to copy is missing");
         return nullptr;
     }
-    SaveContext save;
-    save.root = original;
-    Json desc = SceneLoader::Serialize(*original, save);
-    Scene& scene = parent != nullptr ? parent->gameObject()->scene() : *activeScene;
-    LoadContext ctx;
-    ctx.file = "copy of " + original->Path();
-    ctx.externals = std::move(save.externals);
-    SceneLoader loader(assetStore, scene, ctx);
-    GameObject* go = loader.BuildRoot(desc, parent);
-    ctx.root = go;
-    if (go != nullptr)
-    {
-        loader.SetRootPose(position, rotation);
-    }
-    if (go == nullptr || !loader.Finish())
-    {
-        Log::Error("core", ctx.error);
-        return nullptr;
-    }
-    return go;
+    ObjectCopy copy = DescribeForCopy(*original);
+    const std::pair<Vector3, Quaternion> pose{position, rotation};
+    return BuildFromDescription(copy.desc, copy.ctx, parent, &pose);
 }
 
 GameObject* Engine::InstantiateTemplate(const std::string& templateName, Transform* parent)
@@ -259,18 +269,9 @@ GameObject* Engine::InstantiateTemplate(const std::string& templateName, Transfo
 
 GameObject* Engine::InstantiateDescription(const Json& desc, const std::string& source, Transform* parent)
 {
-    Scene& scene = parent != nullptr ? parent->gameObject()->scene() : *activeScene;
     LoadContext ctx;
     ctx.file = source;
-    SceneLoader loader(assetStore, scene, ctx);
-    GameObject* go = loader.BuildRoot(desc, parent);
-    ctx.root = go;
-    if (go == nullptr || !loader.Finish())
-    {
-        Log::Error("core", ctx.error);
-        return nullptr;
-    }
-    return go;
+    return BuildFromDescription(desc, ctx, parent);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent)
@@ -284,18 +285,9 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent)
         Log::Error("core", "Instantiate: no template set");
         return nullptr;
     }
-    Scene& scene = parent != nullptr ? parent->gameObject()->scene() : *activeScene;
     LoadContext ctx;
     ctx.file = "instance of " + prefab.templateName;
-    SceneLoader loader(assetStore, scene, ctx);
-    GameObject* go = loader.BuildRoot(Json{{"template", prefab.templateName}}, parent);
-    ctx.root = go;
-    if (go == nullptr || !loader.Finish())
-    {
-        Log::Error("core", ctx.error);
-        return nullptr;
-    }
-    return go;
+    return BuildFromDescription(Json{{"template", prefab.templateName}}, ctx, parent);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
@@ -310,22 +302,10 @@ GameObject* Engine::Instantiate(const Prefab& prefab, const Vector3& position, c
         Log::Error("core", "Instantiate: no template set");
         return nullptr;
     }
-    Scene& scene = parent != nullptr ? parent->gameObject()->scene() : *activeScene;
     LoadContext ctx;
     ctx.file = "instance of " + prefab.templateName;
-    SceneLoader loader(assetStore, scene, ctx);
-    GameObject* go = loader.BuildRoot(Json{{"template", prefab.templateName}}, parent);
-    ctx.root = go;
-    if (go != nullptr)
-    {
-        loader.SetRootPose(position, rotation);
-    }
-    if (go == nullptr || !loader.Finish())
-    {
-        Log::Error("core", ctx.error);
-        return nullptr;
-    }
-    return go;
+    const std::pair<Vector3, Quaternion> pose{position, rotation};
+    return BuildFromDescription(Json{{"template", prefab.templateName}}, ctx, parent, &pose);
 }
 
 void Destroy(GameObject* object, float delay)
