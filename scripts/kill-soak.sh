@@ -13,6 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=${1:-1000}
 bin=${INKFIST:-build/inkfist}
+# A cross build runs the game through an emulator (INKFIST_LAUNCHER, e.g. "qemu-aarch64-static -L /usr/aarch64-linux-gnu").
+read -r -a launcher <<< "${INKFIST_LAUNCHER:-}"
 contentArgs=()
 [ -n "${INKFIST_CONTENT:-}" ] && contentArgs=(--content "$INKFIST_CONTENT")
 [ -x "$bin" ] || { echo "kill-soak: no game binary at $bin (run scripts/build.sh)" >&2; exit 2; }
@@ -29,9 +31,9 @@ now_us() { echo $(( $(date +%s%N) / 1000 )); }
 launch() {
     local profile=$1 scenario=$2 level=$3
     case $scenario in
-    level) "$bin" --headless --autoplay --scene StoryOne_Levels --level "$level" --difficulty medium --seed 1 \
+    level) "${launcher[@]}" "$bin" --headless --autoplay --scene StoryOne_Levels --level "$level" --difficulty medium --seed 1 \
                --profile "$profile" "${contentArgs[@]}" >/dev/null 2>>"$log" & ;;
-    first) "$bin" --headless --scene Splash --seconds 4 --seed 1 --profile "$profile" "${contentArgs[@]}" \
+    first) "${launcher[@]}" "$bin" --headless --scene Splash --seconds 4 --seed 1 --profile "$profile" "${contentArgs[@]}" \
                >/dev/null 2>>"$log" & ;;
     esac
     pid=$!
@@ -113,7 +115,7 @@ calibrate() {
 }
 
 # A profile file with the layout and no keys, copied for every level run.
-"$bin" --headless --scene Splash --frames 1 --profile "$work/base.db" "${contentArgs[@]}" >/dev/null 2>>"$log"
+"${launcher[@]}" "$bin" --headless --scene Splash --frames 1 --profile "$work/base.db" "${contentArgs[@]}" >/dev/null 2>>"$log"
 sqlite3 "$work/base.db" "PRAGMA wal_checkpoint(TRUNCATE); DELETE FROM prefs;" >/dev/null
 
 declare -A runLength

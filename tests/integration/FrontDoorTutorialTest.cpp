@@ -19,7 +19,7 @@ TEST(FrontDoorTutorial, AFreshProfilePassesTheFirstRunGuideOnTheWayToALevel)
 {
     const std::string profile = ::testing::TempDir() + "front-door-" + std::to_string(::getpid()) + ".db";
     std::remove(profile.c_str());
-    const std::string command = std::string(INK_BINARY) +
+    const std::string command = std::string(INK_BINARY_LAUNCHER) + " " + INK_BINARY +
                                 " --headless --autoplay --from-menus --level 1 --seed 1 --profile " + profile +
                                 " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
