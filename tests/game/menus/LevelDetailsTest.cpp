@@ -49,8 +49,8 @@ protected:
         const bool one = story == 1;
         const std::string card = std::string(page) + "/Details/";
         EXPECT_EQ(TextOf(card + "Mission"), "Mission No. " + std::to_string(level));
-        EXPECT_EQ(TextOf(card + "Exp"),
-                  "Exp +" + std::to_string((one ? data->levelExperience_StoryOne : data->levelExperience_StoryTwo)[at]));
+        EXPECT_EQ(TextOf(card + "Exp"), "Exp +" + std::to_string((one ? data->levelExperience_StoryOne
+                                                                      : data->levelExperience_StoryTwo)[at]));
         EXPECT_EQ(TextOf(card + "Reward"),
                   "Reward " + std::to_string((one ? data->levelCash_StoryOne : data->levelCash_StoryTwo)[at]));
         EXPECT_EQ(TextOf(card + "Energy/Cost"),
