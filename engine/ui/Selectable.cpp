@@ -21,6 +21,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t)
     t.Field("highlightedColor", &Selectable::highlightedColor);
     t.Field("pressedColor", &Selectable::pressedColor);
     t.Field("disabledColor", &Selectable::disabledColor);
+    t.Field("onHighlight", &Selectable::onHighlight);
 }
 
 namespace
@@ -158,7 +159,17 @@ void Selectable::OnPointerUp(const PointerEventData& data)
 
 void Selectable::OnPointerEnter(const PointerEventData& data)
 {
+    const bool wasOver = !hoveringPointers.empty();
     AddOnce(hoveringPointers, data.pointerId);
+    if (!wasOver)
+    {
+        Highlight();
+    }
+}
+
+void Selectable::Highlight()
+{
+    onHighlight.Invoke(*this);
 }
 
 void Selectable::OnPointerExit(const PointerEventData& data)

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiEvent.h"
 
 #include <array>
 #include <utility>
@@ -42,6 +43,10 @@ public:
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// Fires when a pointer comes over the widget (the first one, while none was over it) and when the
+    /// keyboard or gamepad focus moves onto it. A pointer also fires it on a locked widget, so a panel can
+    /// preview what a choice not yet open holds.
+    UiEvent<> onHighlight;
 
     enum class State
     {
@@ -57,6 +62,8 @@ public:
     /// Lays the state's colour over the target graphic; the UI calls it before drawing.
     /// groupsAllow is false when a canvas group above locks this widget.
     void ApplyTint(bool groupsAllow);
+    /// Runs onHighlight; the UI calls it as the focus arrives.
+    void Highlight();
 
     void Awake() override;
     void OnEnable() override;

@@ -150,6 +150,10 @@ void UiSystem::HandleNavigation(UiNav move)
             focusWidget = candidates.front();
         }
         isFocusShown = focusWidget.get() != nullptr;
+        if (Selectable* shown = focusedWidget())
+        {
+            shown->Highlight();
+        }
         return;
     }
     if (move == UiNav::Submit)
@@ -183,13 +187,19 @@ void UiSystem::HandleNavigation(UiNav move)
     if (best != nullptr)
     {
         focusWidget = best;
+        best->Highlight();
     }
 }
 
 void UiSystem::SetFocusedWidget(Selectable* widget)
 {
+    const bool moved = focusWidget.get() != widget;
     focusWidget = widget;
     isFocusShown = widget != nullptr;
+    if (moved && widget != nullptr)
+    {
+        widget->Highlight();
+    }
 }
 
 void UiSystem::AppendFocusHighlight(std::vector<UiDrawCommand>& out) const

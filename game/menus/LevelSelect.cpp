@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/level/LevelObjective.h"
 #include "game/menus/CharacterSelection.h"
 #include "game/menus/InfoDialoge.h"
 #include "game/menus/SceneLoadProgress.h"
@@ -141,6 +142,7 @@ void LevelSelect::SetGameMode(int value)
         SetShown(modeSelection.get(), false);
         PPM::SetSMap(kStoryOne);
         SetShown(storyOne.get(), true);
+        ShowHighestOpenLevel(kStoryOne);
         return;
     }
     // Survival is played in story one's scene, whose level controller reads the mode.
@@ -154,12 +156,27 @@ void LevelSelect::ShowStoredStoryPage()
     {
         SetShown(storyOne.get(), true);
         SetShown(storyTwo.get(), false);
+        ShowHighestOpenLevel(kStoryOne);
     }
     else if (map == kStoryTwo)
     {
         SetShown(storyOne.get(), false);
         SetShown(storyTwo.get(), true);
+        ShowHighestOpenLevel(kStoryTwo);
     }
+}
+
+void LevelSelect::ShowHighestOpenLevel(int story)
+{
+    const bool isOne = story == kStoryOne;
+    LevelObjective* details = isOne ? storyOneDetails.get() : storyTwoDetails.get();
+    if (details == nullptr)
+    {
+        return;
+    }
+    const int open = isOne ? OpenLevels(PPM::GetLevelsOfStory_One(), levelsOfStoryOne.size())
+                           : OpenLevels(PPM::GetLevelsOfStory_Two(), levelsOfStoryTwo.size());
+    details->SetObjectiveIndex(std::max(open, 1) - 1);
 }
 
 void LevelSelect::SetMap(int value)
@@ -327,7 +344,9 @@ void LevelSelect::Reflect(engine::TypeBuilder<LevelSelect>& t)
         .Field("Loading", &L::Loading)
         .Field("loadingRadial", &L::loadingRadial)
         .Field("loadingText", &L::loadingText)
-        .Field("infoDialoge", &L::infoDialoge);
+        .Field("infoDialoge", &L::infoDialoge)
+        .Field("storyOneDetails", &L::storyOneDetails)
+        .Field("storyTwoDetails", &L::storyTwoDetails);
     t.Operation("SetGameMode", &L::SetGameMode)
         .Operation("SetMap", &L::SetMap)
         .Operation("ActiveDifficultyScreen", &L::ActiveDifficultyScreen)

@@ -25,6 +25,7 @@ namespace game
 
 class CharacterSelection;
 class InfoDialoge;
+class LevelObjective;
 class TopBarScript;
 
 class LevelSelect : public engine::Behaviour
@@ -61,6 +62,10 @@ public:
     engine::Ref<engine::Image> loadingRadial;
     engine::Ref<engine::Text> loadingText;
     engine::Ref<InfoDialoge> infoDialoge;
+    /// The level-details cards of the story pages; each shows the story's highest open level when its
+    /// page opens, and the level buttons fill it as the pointer or the focus comes onto them.
+    engine::Ref<LevelObjective> storyOneDetails;
+    engine::Ref<LevelObjective> storyTwoDetails;
 
     void Awake() override;
     void OnEnable() override;
@@ -90,6 +95,8 @@ private:
     void GameToggle(bool isInteractable);
     /// Shows the page of the stored story (1 or 2); any other value changes neither page.
     void ShowStoredStoryPage();
+    /// Fills the story's details card with its highest unlocked level (level 1 when none is).
+    void ShowHighestOpenLevel(int story);
     void StartLoad(const std::string& sceneName);
     [[nodiscard]] engine::Toggle* ToggleOf(int difficulty) const;
     engine::Routine DifficultyChosen();
