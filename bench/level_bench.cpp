@@ -124,13 +124,23 @@ void BM_LevelOne(benchmark::State& state)
 {
     PlayStoryLevel(state, 1, 1);
 }
-BENCHMARK(BM_LevelOne)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelOne)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_BossLevel(benchmark::State& state)
 {
     PlayStoryLevel(state, 1, 10, kBossLevelSeconds);
 }
-BENCHMARK(BM_BossLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BossLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_StoryTwoBossLevel(benchmark::State& state)
 {

@@ -434,7 +434,10 @@ BENCHMARK(BM_CrowdStep_Ours)
     ->ArgsProduct({{20, 200, 1000}, {1, 4}})
     ->ArgNames({"fighters", "threads"})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdStep_Bullet)->ArgsProduct({{20, 200, 1000}, {1}})->ArgNames({"fighters", "threads"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep_Bullet)
+    ->ArgsProduct({{20, 200, 1000}, {1}})
+    ->ArgNames({"fighters", "threads"})
+    ->Unit(benchmark::kMicrosecond);
 } // namespace
 
 // ---- the same brawl through the components ----

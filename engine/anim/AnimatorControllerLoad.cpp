@@ -657,8 +657,8 @@ AnimatorControllerLoad AnimatorController::Parse(std::string_view text, std::str
     }
     catch (const LoadFailure& failure)
     {
-        result.error =
-            Log::OneLine((failure.file.empty() ? source : failure.file) + ": " + failure.field + ": " + failure.problem);
+        result.error = Log::OneLine((failure.file.empty() ? source : failure.file) + ": " + failure.field + ": " +
+                                    failure.problem);
     }
     catch (const Json::exception& error)
     {

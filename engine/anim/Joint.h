@@ -55,8 +55,8 @@ inline constexpr std::array<int, JointCount> JointParents = {
 };
 
 inline constexpr std::array<std::string_view, JointCount> JointNames = {
-    "pelvis",     "spine",   "chest",  "neck",  "head",   "shoulder_l", "elbow_l", "hand_l", "shoulder_r",
-    "elbow_r",    "hand_r",  "hip_l",  "knee_l", "foot_l", "hip_r",      "knee_r",  "foot_r",
+    "pelvis",  "spine",  "chest", "neck",   "head",   "shoulder_l", "elbow_l", "hand_l", "shoulder_r",
+    "elbow_r", "hand_r", "hip_l", "knee_l", "foot_l", "hip_r",      "knee_r",  "foot_r",
 };
 
 [[nodiscard]] constexpr int JointIndex(Joint joint) noexcept

@@ -46,8 +46,8 @@ Skeleton::Skeleton(float scaleFactor, float limbScaleFactor) : scale(scaleFactor
         offsets[static_cast<std::size_t>(i)] = rest.offset * scale * (rest.isLimb ? limbScale : 1.0f);
     }
     // Stand the pelvis on the left leg's chain so the ankles stay at foot height whatever the proportions.
-    const float legDrop = offsets[JointIndex(Joint::HipL)].y + offsets[JointIndex(Joint::KneeL)].y +
-                          offsets[JointIndex(Joint::FootL)].y;
+    const float legDrop =
+        offsets[JointIndex(Joint::HipL)].y + offsets[JointIndex(Joint::KneeL)].y + offsets[JointIndex(Joint::FootL)].y;
     offsets[JointIndex(Joint::Pelvis)] = glm::vec3(0.0f, FootHeightM * scale - legDrop, 0.0f);
 }
 

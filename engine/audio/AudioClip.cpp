@@ -118,8 +118,8 @@ std::string FindChunkProblem(const unsigned char* bytes, std::size_t size)
                 const char c = static_cast<char>(bytes[at + i]);
                 id += c >= 0x20 && c < 0x7f ? c : '?';
             }
-            return "not a readable WAV file (chunk '" + id + "' claims " + std::to_string(length) +
-                   " bytes but only " + std::to_string(room) + " follow: cut short?)";
+            return "not a readable WAV file (chunk '" + id + "' claims " + std::to_string(length) + " bytes but only " +
+                   std::to_string(room) + " follow: cut short?)";
         }
         at += kChunkHeader + length + (length & 1u); // chunks are padded to an even length
     }
@@ -156,8 +156,8 @@ AudioClipLoad DecodeWav(const void* data, std::size_t size, const std::string& s
     }
     const int outChannels = fileFormat.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
-                          AudioClip::kSampleRate) < 0)
+    if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS,
+                          static_cast<Uint8>(outChannels), AudioClip::kSampleRate) < 0)
     {
         SDL_FreeWAV(buffer);
         return Fail(sourceName, std::string("unsupported sample format (") + SDL_GetError() + ")");

@@ -31,9 +31,9 @@ Engine::Engine(EngineOptions opts)
     assert(currentEngine == nullptr && "only one Engine may exist at a time");
     currentEngine = this;
     Time::Reset();
-    Random::InitState(options.seed != 0 ? options.seed
-                                        : static_cast<unsigned>(
-                                              std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::InitState(options.seed != 0
+                          ? options.seed
+                          : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::string error;
     if (!assetStore.Init(options.contentRoot, &error))
     {

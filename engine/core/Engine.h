@@ -52,16 +52,16 @@ public:
     static void InstallAll(Engine& engine);
 };
 
-#define INK_REGISTER_SYSTEM(Type, order)                                                                    \
-    static const ::engine::SystemRegistration inkSystemRegistration_##Type(                                 \
-        order, [](::engine::Engine& e) { e.AddSystem(std::make_unique<Type>()); })
+#define INK_REGISTER_SYSTEM(Type, order)                                                                               \
+    static const ::engine::SystemRegistration inkSystemRegistration_##Type(order, [](::engine::Engine& e)              \
+                                                                           { e.AddSystem(std::make_unique<Type>()); })
 
 struct EngineOptions
 {
-    std::string contentRoot;           ///< folder with build.json, project.json, scenes/, templates/, data/
+    std::string contentRoot;                ///< folder with build.json, project.json, scenes/, templates/, data/
     float virtualFrameDelta = 1.0f / 60.0f; ///< real seconds per frame of the virtual clock
-    unsigned seed = 0;                 ///< 0 picks a seed from the clock
-    bool installRegisteredSystems = true; ///< false: a bare core for tests of the frame loop alone
+    unsigned seed = 0;                      ///< 0 picks a seed from the clock
+    bool installRegisteredSystems = true;   ///< false: a bare core for tests of the frame loop alone
 };
 
 class Engine

@@ -408,7 +408,8 @@ bool FieldCodec<Color>::Read(const Json& v, Color& out, LoadContext& ctx)
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
             s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
         {
-            auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            auto channel = [&](size_t at)
+            { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
             out = Color(channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f);
             return true;
         }

@@ -115,8 +115,8 @@ void Log::CloseFile()
 
 LogCapture::LogCapture()
 {
-    sinkId = Log::AddSink([this](LogLevel, std::string_view, std::string_view message)
-                          { lines.emplace_back(message); });
+    sinkId =
+        Log::AddSink([this](LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
 }
 
 LogCapture::~LogCapture()

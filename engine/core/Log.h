@@ -25,13 +25,19 @@ public:
     using Sink = std::function<void(LogLevel level, std::string_view category, std::string_view message)>;
 
     static void Write(LogLevel level, std::string_view category, std::string_view message);
-    static void Debug(std::string_view category, std::string_view message) { Write(LogLevel::Debug, category, message); }
+    static void Debug(std::string_view category, std::string_view message)
+    {
+        Write(LogLevel::Debug, category, message);
+    }
     static void Info(std::string_view category, std::string_view message) { Write(LogLevel::Info, category, message); }
     static void Warning(std::string_view category, std::string_view message)
     {
         Write(LogLevel::Warning, category, message);
     }
-    static void Error(std::string_view category, std::string_view message) { Write(LogLevel::Error, category, message); }
+    static void Error(std::string_view category, std::string_view message)
+    {
+        Write(LogLevel::Error, category, message);
+    }
 
     /// Adds a sink that receives every line; returns an id for RemoveSink.
     static int AddSink(Sink sink);

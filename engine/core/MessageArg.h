@@ -17,7 +17,7 @@ public:
     MessageArg() = default;
     MessageArg(const char* text) : value(std::string(text)) {}
     template <class T, class = std::enable_if_t<!std::is_same_v<std::decay_t<T>, MessageArg> &&
-                                                 !std::is_same_v<std::decay_t<T>, const char*>>>
+                                                !std::is_same_v<std::decay_t<T>, const char*>>>
     MessageArg(T&& v) : value(std::forward<T>(v))
     {
     }

@@ -6,7 +6,7 @@ namespace
 {
 std::uint64_t nextInstanceId = 1;
 std::size_t liveObjects = 0;
-}
+} // namespace
 
 Object::Object() : instanceId(nextInstanceId++), life(std::make_shared<LifeToken>())
 {

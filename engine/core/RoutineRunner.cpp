@@ -135,14 +135,15 @@ void RoutineRunner::DestroyAll(const Component& owner)
 
 bool RoutineRunner::IsRunning(const Component& owner, std::string_view name) const
 {
-    return std::any_of(records.begin(), records.end(), [&](const auto& r)
+    return std::any_of(records.begin(), records.end(),
+                       [&](const auto& r)
                        { return r->owner == &owner && r->name == name && !r->stopped && !r->finished; });
 }
 
 size_t RoutineRunner::Count() const
 {
-    return static_cast<size_t>(std::count_if(records.begin(), records.end(),
-                                             [](const auto& r) { return !r->stopped && !r->finished; }));
+    return static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const auto& r) { return !r->stopped && !r->finished; }));
 }
 
 void RoutineRunner::Sweep()

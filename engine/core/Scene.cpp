@@ -5,9 +5,7 @@
 namespace engine
 {
 
-Scene::Scene(std::string name, int buildIndex) : sceneName(std::move(name)), index(buildIndex)
-{
-}
+Scene::Scene(std::string name, int buildIndex) : sceneName(std::move(name)), index(buildIndex) {}
 
 Scene::~Scene()
 {

@@ -47,8 +47,11 @@ void Scheduler::Cancel(const Component& owner, std::string_view operation)
 
 bool Scheduler::IsPending(const Component& owner, std::string_view operation) const
 {
-    return std::any_of(calls.begin(), calls.end(), [&](const Call& c)
-                       { return !c.cancelled && !c.consumed && c.owner == &owner && c.operation == operation && c.life; });
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const Call& c) {
+                           return !c.cancelled && !c.consumed && c.owner == &owner && c.operation == operation &&
+                                  c.life;
+                       });
 }
 
 bool Scheduler::IsPending(const Component& owner) const
@@ -132,8 +135,9 @@ void Scheduler::RunDue(double now)
             }
         }
     }
-    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const Call& c) { return c.cancelled || c.consumed || !c.life; }),
-                calls.end());
+    calls.erase(
+        std::remove_if(calls.begin(), calls.end(), [](const Call& c) { return c.cancelled || c.consumed || !c.life; }),
+        calls.end());
     running = false;
 }
 

@@ -11,8 +11,8 @@ namespace engine
 class Time
 {
 public:
-    static constexpr float kFixedDeltaTime = 0.02f;     ///< seconds of game time per physics step
-    static constexpr float kMaximumDeltaTime = 0.333f;  ///< a longer frame is counted as this long
+    static constexpr float kFixedDeltaTime = 0.02f;    ///< seconds of game time per physics step
+    static constexpr float kMaximumDeltaTime = 0.333f; ///< a longer frame is counted as this long
     /// Seconds of slack when a wait or a scheduled call is due: frame deltas are floats (0.02f is a hair
     /// under 0.02), so 15 frames of 0.02 s must count as the 0.3 s they stand for.
     static constexpr double kDueSlack = 1e-6;

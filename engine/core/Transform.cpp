@@ -60,8 +60,8 @@ Quaternion Transform::rotation() const
 
 void Transform::SetRotation(const Quaternion& worldRotation)
 {
-    localRotation = parentTransform == nullptr ? worldRotation
-                                               : glm::inverse(parentTransform->rotation()) * worldRotation;
+    localRotation =
+        parentTransform == nullptr ? worldRotation : glm::inverse(parentTransform->rotation()) * worldRotation;
 }
 
 Vector3 Transform::eulerAngles() const

@@ -147,26 +147,27 @@ public:
     {
         static_assert(sizeof...(A) <= 1, "operations take at most one argument");
         std::string opName = name;
-        typeInfo->operations.push_back({opName, [fn, opName](Component& c, const MessageArg& arg)
-                                        {
-                                            T& self = static_cast<T&>(c);
-                                            if constexpr (sizeof...(A) == 0)
-                                            {
-                                                (void)(self.*fn)();
-                                            }
-                                            else
-                                            {
-                                                using P = std::tuple_element_t<0, std::tuple<A...>>;
-                                                auto v = detail::ArgAs<P>(arg);
-                                                if (!v)
-                                                {
-                                                    Log::Error("core", "operation " + opName + " got an argument of the wrong type: " +
-                                                                           arg.Describe());
-                                                    return;
-                                                }
-                                                (void)(self.*fn)(*v);
-                                            }
-                                        }});
+        typeInfo->operations.push_back(
+            {opName, [fn, opName](Component& c, const MessageArg& arg)
+             {
+                 T& self = static_cast<T&>(c);
+                 if constexpr (sizeof...(A) == 0)
+                 {
+                     (void)(self.*fn)();
+                 }
+                 else
+                 {
+                     using P = std::tuple_element_t<0, std::tuple<A...>>;
+                     auto v = detail::ArgAs<P>(arg);
+                     if (!v)
+                     {
+                         Log::Error("core",
+                                    "operation " + opName + " got an argument of the wrong type: " + arg.Describe());
+                         return;
+                     }
+                     (void)(self.*fn)(*v);
+                 }
+             }});
         return *this;
     }
 
@@ -175,27 +176,28 @@ public:
     {
         static_assert(sizeof...(A) <= 1, "routines started by name take at most one argument");
         std::string opName = name;
-        typeInfo->routines.push_back({opName, [fn, opName](Component& c, const MessageArg& arg) -> Routine
-                                      {
-                                          T& self = static_cast<T&>(c);
-                                          if constexpr (sizeof...(A) == 0)
-                                          {
-                                              return (self.*fn)();
-                                          }
-                                          else
-                                          {
-                                              using P = std::tuple_element_t<0, std::tuple<A...>>;
-                                              auto v = detail::ArgAs<P>(arg);
-                                              if (!v)
-                                              {
-                                                  Log::Error("core", "routine " + opName +
-                                                                         " got an argument of the wrong type: " +
-                                                                         arg.Describe());
-                                                  return Routine();
-                                              }
-                                              return (self.*fn)(*v);
-                                          }
-                                      }});
+        typeInfo->routines.push_back(
+            {opName,
+             [fn, opName](Component& c, const MessageArg& arg) -> Routine
+             {
+                 T& self = static_cast<T&>(c);
+                 if constexpr (sizeof...(A) == 0)
+                 {
+                     return (self.*fn)();
+                 }
+                 else
+                 {
+                     using P = std::tuple_element_t<0, std::tuple<A...>>;
+                     auto v = detail::ArgAs<P>(arg);
+                     if (!v)
+                     {
+                         Log::Error("core",
+                                    "routine " + opName + " got an argument of the wrong type: " + arg.Describe());
+                         return Routine();
+                     }
+                     return (self.*fn)(*v);
+                 }
+             }});
         return *this;
     }
 
@@ -249,7 +251,7 @@ template <class T> TypeInfo& TypeRegistry::RegisterComponent(const char* name)
     info.hasDrag = !std::is_same_v<decltype(&T::OnDrag), PointerHook>;
     info.hasPointerEnter = !std::is_same_v<decltype(&T::OnPointerEnter), PointerHook>;
     info.hasPointerExit = !std::is_same_v<decltype(&T::OnPointerExit), PointerHook>;
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); })
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); })
     {
         TypeBuilder<T> builder(info, &info);
         T::Reflect(builder);
@@ -274,25 +276,25 @@ template <class T> const StructInfo& StructInfoOf()
 
 } // namespace engine
 
-#define INK_COMPONENT(TypeName)                                                                                     \
-public:                                                                                                             \
-    static const ::engine::TypeInfo& StaticType();                                                                  \
-    const ::engine::TypeInfo& Type() const override                                                                 \
-    {                                                                                                               \
-        return StaticType();                                                                                        \
-    }                                                                                                               \
-                                                                                                                    \
+#define INK_COMPONENT(TypeName)                                                                                        \
+public:                                                                                                                \
+    static const ::engine::TypeInfo& StaticType();                                                                     \
+    const ::engine::TypeInfo& Type() const override                                                                    \
+    {                                                                                                                  \
+        return StaticType();                                                                                           \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
 
-#define INK_REGISTER_COMPONENT(TypeName)                                                                            \
-    const ::engine::TypeInfo& TypeName::StaticType()                                                                \
-    {                                                                                                               \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::RegisterComponent<TypeName>(#TypeName);     \
-        return info;                                                                                                \
-    }                                                                                                               \
-    namespace                                                                                                       \
-    {                                                                                                               \
-    [[maybe_unused]] const bool inkRegistered##TypeName = (TypeName::StaticType(), true);                          \
+#define INK_REGISTER_COMPONENT(TypeName)                                                                               \
+    const ::engine::TypeInfo& TypeName::StaticType()                                                                   \
+    {                                                                                                                  \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::RegisterComponent<TypeName>(#TypeName);        \
+        return info;                                                                                                   \
+    }                                                                                                                  \
+    namespace                                                                                                          \
+    {                                                                                                                  \
+    [[maybe_unused]] const bool inkRegistered##TypeName = (TypeName::StaticType(), true);                              \
     }
 
 #include "engine/core/FieldCodec.h"
@@ -300,12 +302,18 @@ private:
 namespace engine
 {
 /// Plain data types with a static Reflect are read as JSON objects of their fields.
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && requires(TypeBuilder<T>& b) { T::Reflect(b); }>>
+template <class T> struct FieldCodec < T, std::enable_if_t < std::is_class_v<T>&& requires(TypeBuilder<T>& b)
 {
-    static bool Read(const Json& v, T& out, LoadContext& ctx) { return ReadStructFields(StructInfoOf<T>(), &out, v, ctx); }
-    static Json Write(const T& v, SaveContext& ctx) { return WriteStructFields(StructInfoOf<T>(), &v, ctx); }
-};
+    T::Reflect(b);
+} >>
+    {static bool Read(const Json& v, T& out, LoadContext& ctx){return ReadStructFields(StructInfoOf<T>(), &out, v, ctx);
+} // namespace engine
+static Json Write(const T& v, SaveContext& ctx)
+{
+    return WriteStructFields(StructInfoOf<T>(), &v, ctx);
+}
+}
+;
 
 template <class T> bool detail::ResolveRefTarget(GameObject* go, T*& out, LoadContext& ctx, int index)
 {

@@ -1,13 +1,13 @@
 #pragma once
 // A small fixed pool of threads that the physics step hands its parallel loops to. The calling thread
 // takes part as worker 0, so a pool of one thread runs everything inline, and it never waits for a worker
-// that has not started: on a busy machine a sleeping thread may take milliseconds to be scheduled. Loops are split into chunks that
-// workers claim in turn; which worker runs which chunk varies, so the work given to it must not depend on
+// that has not started: on a busy machine a sleeping thread may take milliseconds to be scheduled. Loops are split into
+// chunks that workers claim in turn; which worker runs which chunk varies, so the work given to it must not depend on
 // that for its results.
 
 #include <atomic>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -49,7 +49,7 @@ private:
     std::vector<std::thread> threads;
     std::mutex mutex;
     std::condition_variable wake;
-    Job current;          ///< guarded by `mutex`
+    Job current;             ///< guarded by `mutex`
     bool isStopping = false; ///< guarded by `mutex`
     std::atomic<std::uint32_t> generation{0};
     /// The job's generation in the high half and its next unclaimed item in the low half: a worker that wakes

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <mutex>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace engine

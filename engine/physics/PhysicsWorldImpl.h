@@ -6,8 +6,8 @@
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Dynamics/btSimulationIslandManagerMt.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <unordered_map>

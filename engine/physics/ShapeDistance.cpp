@@ -159,15 +159,14 @@ std::optional<float> RoundedBoxGap(const Rounded& rounded, const btBoxShape& box
 }
 } // namespace
 
-std::optional<float> ShapeDistance::Gap(const btCollisionShape& a, const btTransform& frameA,
-                                        const btCollisionShape& b, const btTransform& frameB)
+std::optional<float> ShapeDistance::Gap(const btCollisionShape& a, const btTransform& frameA, const btCollisionShape& b,
+                                        const btTransform& frameB)
 {
     const std::optional<Rounded> roundA = AsRounded(a, frameA);
     const std::optional<Rounded> roundB = AsRounded(b, frameB);
     if (roundA && roundB)
     {
-        return std::sqrt(SegmentSegment2(roundA->p, roundA->q, roundB->p, roundB->q)) - roundA->radius -
-               roundB->radius;
+        return std::sqrt(SegmentSegment2(roundA->p, roundA->q, roundB->p, roundB->q)) - roundA->radius - roundB->radius;
     }
     if (roundA && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
     {

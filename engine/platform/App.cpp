@@ -23,8 +23,8 @@
 #include "engine/render/GlWindow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/ui/UiSystem.h"
 

@@ -211,8 +211,8 @@ void PrefsStore::RollBack()
         sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
     {
         // Closing the connection still drops the open transaction; until then writes would join it.
-        Log::Error("prefs", "could not roll back an unfinished write in " + Describe() + ": " +
-                                sqlite3_errmsg(database.get()));
+        Log::Error("prefs",
+                   "could not roll back an unfinished write in " + Describe() + ": " + sqlite3_errmsg(database.get()));
     }
 }
 
@@ -261,8 +261,8 @@ void PrefsStore::EndBatch()
         const std::string reason = sqlite3_errmsg(database.get());
         // A busy or failed commit can leave the transaction open; drop it so the file keeps its old state.
         RollBack();
-        Log::Error("prefs", "could not save a batch of writes to " + Describe() + ": " + reason +
-                                "; none of them were saved");
+        Log::Error("prefs",
+                   "could not save a batch of writes to " + Describe() + ": " + reason + "; none of them were saved");
     }
 }
 

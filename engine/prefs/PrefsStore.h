@@ -18,8 +18,8 @@ namespace engine
 /// Faults a test can inject into an open store to see how writes fail.
 enum class PrefsWriteFault
 {
-    ReadOnly, ///< Every write is refused, as on a read-only medium.
-    DiskFull, ///< The file may not grow past its current size, as on a full disk.
+    ReadOnly,      ///< Every write is refused, as on a read-only medium.
+    DiskFull,      ///< The file may not grow past its current size, as on a full disk.
     CommitRefused, ///< Every commit fails at the last moment, as when the medium gives out while saving.
 };
 

@@ -251,7 +251,8 @@ std::vector<GlShaderSources::Program> GlShaderSources::AllPrograms()
         }
     }
     const std::string shadowDefines = MeshDefines(true, false);
-    programs.push_back({"shadow", WithDefines(kMeshVertex, shadowDefines), WithDefines(kShadowFragment, shadowDefines)});
+    programs.push_back(
+        {"shadow", WithDefines(kMeshVertex, shadowDefines), WithDefines(kShadowFragment, shadowDefines)});
     programs.push_back({"particle", kParticleVertex, kParticleFragment});
     programs.push_back({"ui", kUiVertex, kUiFragment});
     return programs;

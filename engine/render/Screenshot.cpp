@@ -37,7 +37,8 @@ PixelImage Screenshot::CaptureFramebuffer(int width, int height)
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
     {
-        const auto source = bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row);
+        const auto source =
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row);
         std::copy(source, source + static_cast<std::ptrdiff_t>(row),
                   image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
     }

@@ -389,8 +389,8 @@ void TextAtlas::AppendGlyphQuads(std::u32string_view line, glm::vec2 baseline, f
             face.packed[static_cast<std::size_t>(bake)][static_cast<std::size_t>(impl->Slot(c))];
         if (pc.x1 > pc.x0 && pc.y1 > pc.y0)
         {
-            const glm::vec2 origin = isSnapped ? glm::vec2(std::round(penX), std::round(baseline.y))
-                                               : glm::vec2(penX, baseline.y);
+            const glm::vec2 origin =
+                isSnapped ? glm::vec2(std::round(penX), std::round(baseline.y)) : glm::vec2(penX, baseline.y);
             GlyphQuad quad;
             quad.min = origin + glm::vec2(pc.xoff, pc.yoff) * scale;
             quad.max = origin + glm::vec2(pc.xoff2, pc.yoff2) * scale;

@@ -139,7 +139,8 @@ void EnemyAI::ApplyDifficultyRow(int row)
     }
     if (HealthSystem* health = GetComponent<HealthSystem>())
     {
-        const int hitPoints = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.hitPoints) * hitPointScale)));
+        const int hitPoints =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(r.hitPoints) * hitPointScale)));
         health->MaxHp = hitPoints;
         health->CurrentHp = hitPoints;
     }

@@ -43,22 +43,22 @@ constexpr int kSurvivalGameMode = 1;
 
 // Where the fighter stands to hit: the blows' boxes sit 0.85 to 1.0 m ahead and are about 1.1 m long,
 // so 0.85 m from the enemy's centre lands every blow of both combos.
-constexpr float kStrikeDistance = 0.85f;  ///< metres along x from the enemy
-constexpr float kStrikeSlack = 0.3f;      ///< metres either way that still count as in place
-constexpr float kDepthSlack = 0.3f;       ///< metres of depth (z) difference that still count as level
-constexpr float kBlowInterval = 0.12f;    ///< game seconds between taps: inside every combo window
-constexpr float kScreenTapPause = 0.5f;   ///< real seconds to let a screen react to a tap
+constexpr float kStrikeDistance = 0.85f;     ///< metres along x from the enemy
+constexpr float kStrikeSlack = 0.3f;         ///< metres either way that still count as in place
+constexpr float kDepthSlack = 0.3f;          ///< metres of depth (z) difference that still count as level
+constexpr float kBlowInterval = 0.12f;       ///< game seconds between taps: inside every combo window
+constexpr float kScreenTapPause = 0.5f;      ///< real seconds to let a screen react to a tap
 constexpr float kResultLingerSeconds = 1.2f; ///< real seconds the result screen stays up before the run ends
 constexpr float kResultPictureLead = 0.2f;   ///< real seconds before the end when its picture is taken
-constexpr float kWavePictureDelay = 1.5f; ///< game seconds after a wave appears, when it is on screen
-constexpr float kStuckSeconds = 0.8f;     ///< steering without making way this long means a prop is in the way
-constexpr float kStuckDistance = 0.1f;    ///< metres of way that count as moving
-constexpr float kDetourSeconds = 0.6f;    ///< game seconds of sidestep in depth round a fixed obstacle
-constexpr float kGuardDistance = 1.7f;    ///< metres: an enemy winding up closer than this is blocked
-constexpr float kLaneDepth = 0.8f;        ///< metres off the level's middle line before walking back to it
+constexpr float kWavePictureDelay = 1.5f;    ///< game seconds after a wave appears, when it is on screen
+constexpr float kStuckSeconds = 0.8f;        ///< steering without making way this long means a prop is in the way
+constexpr float kStuckDistance = 0.1f;       ///< metres of way that count as moving
+constexpr float kDetourSeconds = 0.6f;       ///< game seconds of sidestep in depth round a fixed obstacle
+constexpr float kGuardDistance = 1.7f;       ///< metres: an enemy winding up closer than this is blocked
+constexpr float kLaneDepth = 0.8f;           ///< metres off the level's middle line before walking back to it
 constexpr float kMiddleSlack = 1.5f;
 constexpr float kDepthFirstSeconds = 2.5f; ///< game seconds of lining up in depth after stepping round a prop
-constexpr int kErrandTries = 4;             ///< unblocking attempts before an item counts as out of reach
+constexpr int kErrandTries = 4;            ///< unblocking attempts before an item counts as out of reach
 
 bool IsShown(const char* path)
 {
@@ -520,7 +520,8 @@ void AutoPlayer::Fight(engine::GameObject& fighter)
     stuckSince = -1.0f;
 
     const auto* movement = fighter.GetComponent<PlayerMovement>();
-    const float facing = movement != nullptr ? static_cast<float>(static_cast<int>(movement->getCurrentDirection())) : side;
+    const float facing =
+        movement != nullptr ? static_cast<float>(static_cast<int>(movement->getCurrentDirection())) : side;
     if (facing != side && !isBusy)
     {
         // Turn toward the enemy with a nudge of the stick.
@@ -671,13 +672,13 @@ std::string AutoPlayer::Describe() const
         }
         std::snprintf(line, sizeof line,
                       "autoplay: survival on %s: %d kills, %d cash earned, survived %.1f s (%s), health left %d/%d",
-                      difficultyName, report.kills, report.cashEarned, static_cast<double>(report.secondsTaken),
-                      ending, report.healthLeft, report.maxHealth);
+                      difficultyName, report.kills, report.cashEarned, static_cast<double>(report.secondsTaken), ending,
+                      report.healthLeft, report.maxHealth);
         return line;
     }
     std::snprintf(line, sizeof line, "autoplay: %s level %d on %s: %s in %.1f s, health left %d/%d, %d waves",
-                  kStoryNames[story - 1], level, difficultyName, outcome, static_cast<double>(report.secondsTaken), report.healthLeft,
-                  report.maxHealth, report.wavesSeen);
+                  kStoryNames[story - 1], level, difficultyName, outcome, static_cast<double>(report.secondsTaken),
+                  report.healthLeft, report.maxHealth, report.wavesSeen);
     std::string text = line;
     if (report.wasVideoWatched)
     {

@@ -7,9 +7,9 @@
 // integration tests run it; it never changes game state itself.
 
 #include "engine/core/Math.h"
-#include "game/level/AutoPlayerErrands.h"
 #include "engine/platform/AutoplayDriver.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/level/AutoPlayerErrands.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +41,7 @@ struct AutoPlayReport
     float secondsTaken = 0.0f; ///< game seconds from the fighter's arrival to the result screen
     int healthLeft = 0;        ///< the fighter's health as its bar showed it last
     int maxHealth = 0;
-    int wavesSeen = 0; ///< times enemies came on to a screen that had none
+    int wavesSeen = 0;  ///< times enemies came on to a screen that had none
     int kills = 0;      ///< survival: enemies knocked out, as the level's counter shows
     int cashEarned = 0; ///< survival: what the kills paid into the profile
     // After a completion with ads in the run: the double-reward video, watched through.
@@ -144,13 +144,13 @@ private:
     int cashAtStart = -1;         ///< the profile's cash when the fighter arrived; negative before
     engine::Engine* engine = nullptr;
     AutoPlayReport report;
-    float startTime = -1.0f;  ///< game time the fighter was first seen; negative before
-    float framesSeen = 0.0f;  ///< game seconds the driver has watched, for giving up
+    float startTime = -1.0f; ///< game time the fighter was first seen; negative before
+    float framesSeen = 0.0f; ///< game seconds the driver has watched, for giving up
     float nextBlowTime = 0.0f;
     float waitUntil = 0.0f;   ///< no new decision before this real time (after a tap on a screen)
     float stuckSince = -1.0f; ///< game time the fighter last made way while steered; negative: not steered
-    int stuckTries = 0;        ///< unblocking attempts since the fighter last made way
-    float detourUntil = 0.0f;  ///< game time a sidestep round an obstacle ends
+    int stuckTries = 0;       ///< unblocking attempts since the fighter last made way
+    float detourUntil = 0.0f; ///< game time a sidestep round an obstacle ends
     engine::Vector2 detourStick{0.0f};
     float depthFirstUntil = 0.0f; ///< game time before which the fighter lines up in depth before closing in along x
     AutoPlayerErrands errands;
@@ -164,7 +164,7 @@ private:
     std::string tappedAction; ///< an action pressed last frame, released this frame
     std::string screenshotSeries;
     std::string pendingPicture;
-    float finishAt = 0.0f;        ///< real time the run ends, once a result screen is up
+    float finishAt = 0.0f; ///< real time the run ends, once a result screen is up
     bool hasResultPicture = false;
     bool hasPreparedServices = false;
     RewardStep rewardStep = RewardStep::Start;

@@ -15,15 +15,15 @@ namespace game
 namespace
 {
 
-constexpr float kHurtShare = 0.7f;       ///< below this share of full health a health item is worth a walk
-constexpr float kBadlyHurtShare = 0.35f; ///< below this share it is worth a walk even with enemies close
-constexpr float kItemSight = 9.0f;       ///< metres within which an item or a prop is noticed
-constexpr float kSafeDistance = 2.5f;    ///< metres: no enemy this close, so there is time to walk away
-constexpr float kItemReach = 0.6f;       ///< metres from a health item that take it (its own range is 1 m)
-constexpr float kPropReach = 1.0f;       ///< metres along x from a prop's centre where a punch breaks it
+constexpr float kHurtShare = 0.7f;        ///< below this share of full health a health item is worth a walk
+constexpr float kBadlyHurtShare = 0.35f;  ///< below this share it is worth a walk even with enemies close
+constexpr float kItemSight = 9.0f;        ///< metres within which an item or a prop is noticed
+constexpr float kSafeDistance = 2.5f;     ///< metres: no enemy this close, so there is time to walk away
+constexpr float kItemReach = 0.6f;        ///< metres from a health item that take it (its own range is 1 m)
+constexpr float kPropReach = 1.0f;        ///< metres along x from a prop's centre where a punch breaks it
 constexpr float kWeaponReachShare = 0.8f; ///< of a weapon's pick-up range: close enough to press punch
-constexpr float kErrandSeconds = 6.0f;   ///< game seconds an errand may take before it is dropped
-constexpr float kPauseSeconds = 8.0f;    ///< game seconds before a dropped errand is looked for again
+constexpr float kErrandSeconds = 6.0f;    ///< game seconds an errand may take before it is dropped
+constexpr float kPauseSeconds = 8.0f;     ///< game seconds before a dropped errand is looked for again
 
 /// The nearest of `items` (anything with a transform) within kItemSight of `at`, or null.
 template <class T> T* Nearest(const std::vector<T*>& items, const engine::Vector3& at)

@@ -92,7 +92,8 @@ bool FrontDoorRoute::TakeFreeCoins(engine::Engine& e, float now)
     {
         coinsStepSince = now;
     }
-    const auto next = [&](CoinsStep step) {
+    const auto next = [&](CoinsStep step)
+    {
         coinsStep = step;
         coinsStepSince = now;
         return true;
@@ -219,8 +220,8 @@ void FrontDoorRoute::BeforeFrame(engine::Engine& e)
         PrepareMenus();
     }
     const bool tapped =
-        TapIfShown(e, kConsent, "consent") || PassTutorial(e) || TakeFreeCoins(e, now) || TapIfShown(e, kPlay, "menu") ||
-        TapIfShown(e, kStory, "modes") ||
+        TapIfShown(e, kConsent, "consent") || PassTutorial(e) || TakeFreeCoins(e, now) ||
+        TapIfShown(e, kPlay, "menu") || TapIfShown(e, kStory, "modes") ||
         (!hasChosenDifficulty && IsShown(kDifficultyPage) &&
          TapIfShown(e, kToggles[std::clamp(difficulty, 0, 3)], "difficulty") && (hasChosenDifficulty = true)) ||
         (!hasChosenDifficulty && TapIfShown(e, kDifficultyButton, "story")) ||

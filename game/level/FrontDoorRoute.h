@@ -2,7 +2,8 @@
 // The scripted player's way in through the front door: from the start-up scene through the consent
 // question, the main menu, the level selection and the difficulty page to a Story One level, only by
 // tapping what a person taps. When the run has ads it takes the main menu's free coins on the way: the
-// video watched to its end, the coins message read and closed. AutoPlayer hands it the frames while the start-up or menu scene is up.
+// video watched to its end, the coins message read and closed. AutoPlayer hands it the frames while the start-up or
+// menu scene is up.
 
 #include "engine/core/Math.h"
 

@@ -30,9 +30,9 @@ constexpr int kSurvivalMode = 1;
 // What a person presses to leave a result, in turn: mostly on to the next level, now and then the same
 // level again, the level list or the main menu, so every way out of a level is taken many times.
 constexpr const char* kAfterWin[] = {
-    "LevelScreens/LevelCompletedScreen/Card/Buttons/Next",   "LevelScreens/LevelCompletedScreen/Card/Buttons/Retry",
-    "LevelScreens/LevelCompletedScreen/Card/Buttons/Next",   "LevelScreens/LevelCompletedScreen/Card/Buttons/Levels",
-    "LevelScreens/LevelCompletedScreen/Card/Buttons/Next",   "LevelScreens/LevelCompletedScreen/Card/Buttons/Menu",
+    "LevelScreens/LevelCompletedScreen/Card/Buttons/Next", "LevelScreens/LevelCompletedScreen/Card/Buttons/Retry",
+    "LevelScreens/LevelCompletedScreen/Card/Buttons/Next", "LevelScreens/LevelCompletedScreen/Card/Buttons/Levels",
+    "LevelScreens/LevelCompletedScreen/Card/Buttons/Next", "LevelScreens/LevelCompletedScreen/Card/Buttons/Menu",
 };
 constexpr const char* kAfterLoss[] = {
     "LevelScreens/LevelFailScreen/Card/Buttons/Retry",
@@ -68,11 +68,8 @@ void SoakPlayer::Prepare(const engine::LaunchOptions& options)
 {
     difficulty = options.difficulty.value_or(difficulty);
     wallStart = std::chrono::steady_clock::now();
-    errorSink = engine::Log::AddSink(
-        [this](engine::LogLevel level, std::string_view, std::string_view)
-        {
-            errorLines += level == engine::LogLevel::Error ? 1 : 0;
-        });
+    errorSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view, std::string_view)
+                                     { errorLines += level == engine::LogLevel::Error ? 1 : 0; });
     AutoPlayer::ChooseLevel(options.level.value_or(1), difficulty);
 }
 
@@ -200,8 +197,8 @@ void SoakPlayer::Leave(engine::Engine& e)
     if (now - phaseSince > 3.0f * kStuckSeconds)
     {
         // Nothing on screen led out of the level: go to the menus the way their own button does.
-        engine::Log::Warning("soak", "no way out of " + engine::SceneManager::GetActiveScene().name() +
-                                         "; loading " + kMenuScene + " directly");
+        engine::Log::Warning("soak", "no way out of " + engine::SceneManager::GetActiveScene().name() + "; loading " +
+                                         kMenuScene + " directly");
         engine::SceneManager::LoadScene(kMenuScene);
         phaseSince = now;
         return;
@@ -222,9 +219,8 @@ void SoakPlayer::Leave(engine::Engine& e)
         }
         return;
     }
-    const char* path = lastOutcome == AutoPlayOutcome::Completed
-                           ? kAfterWin[leaveCount % std::size(kAfterWin)]
-                           : kAfterLoss[leaveCount % std::size(kAfterLoss)];
+    const char* path = lastOutcome == AutoPlayOutcome::Completed ? kAfterWin[leaveCount % std::size(kAfterWin)]
+                                                                 : kAfterLoss[leaveCount % std::size(kAfterLoss)];
     if (Tap(e, path))
     {
         ++leaveCount;
@@ -256,8 +252,8 @@ void SoakPlayer::Choose(engine::Engine& e)
     if (route->IsLost() || now - phaseSince > kStuckSeconds)
     {
         // A menu the route does not know: choose the way the level selection stores a choice.
-        engine::Log::Warning("soak", "no way through " + engine::SceneManager::GetActiveScene().name() +
-                                         "; loading " + kLevelScene + " directly");
+        engine::Log::Warning("soak", "no way through " + engine::SceneManager::GetActiveScene().name() + "; loading " +
+                                         kLevelScene + " directly");
         AutoPlayer::ChooseLevel(pick + 1, difficulty);
         engine::SceneManager::LoadScene(kLevelScene);
         route.reset();

@@ -56,23 +56,23 @@ private:
     int difficulty = 1;
     Phase phase = Phase::Playing;
     std::unique_ptr<AutoPlayer> player;
-    std::unique_ptr<FrontDoorRoute> route; ///< the way through the menus to the next level
+    std::unique_ptr<FrontDoorRoute> route;       ///< the way through the menus to the next level
     engine::Ref<engine::GameObject> sceneMarker; ///< an object of the scene we are in; empty once it is gone
     engine::Vector2 pointerAt{0.0f};
     bool wasPressed = false;
-    float waitUntil = 0.0f;      ///< real (virtual) time before which no new tap is made
-    float phaseSince = 0.0f;     ///< real (virtual) time the phase began
-    int pausePressed = 0;        ///< taps on the pause button of a run the scripted player gave up
-    int leaveCount = 0;          ///< results left so far; picks the button
-    int chooseCount = 0;         ///< menu visits so far; picks the level
+    float waitUntil = 0.0f;  ///< real (virtual) time before which no new tap is made
+    float phaseSince = 0.0f; ///< real (virtual) time the phase began
+    int pausePressed = 0;    ///< taps on the pause button of a run the scripted player gave up
+    int leaveCount = 0;      ///< results left so far; picks the button
+    int chooseCount = 0;     ///< menu visits so far; picks the level
     int scenesSeen = 0;
     int levelsPlayed = 0;
     int completed = 0;
     int failed = 0;
     int gaveUp = 0;
-    int errorLines = 0;       ///< error lines logged during the run
-    int errorSink = -1;       ///< the log sink that counts them
-    double nextReport = 0.0;  ///< wall seconds of the next status line
+    int errorLines = 0;      ///< error lines logged during the run
+    int errorSink = -1;      ///< the log sink that counts them
+    double nextReport = 0.0; ///< wall seconds of the next status line
     AutoPlayOutcome lastOutcome = AutoPlayOutcome::Playing;
     bool isFinished = false;
 };

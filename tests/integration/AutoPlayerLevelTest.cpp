@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Stories, AutoPlayerEveryLevel,
                          ::testing::Range(0, static_cast<int>(EveryStoryLevelOnEasyAndMedium().size())),
                          [](const ::testing::TestParamInfo<int>& param)
                          {
-                             const StoryLevel c = EveryStoryLevelOnEasyAndMedium()[static_cast<std::size_t>(param.param)];
+                             const StoryLevel c =
+                                 EveryStoryLevelOnEasyAndMedium()[static_cast<std::size_t>(param.param)];
                              return std::string(c.story == 1 ? "StoryOne" : "StoryTwo") + "Level" +
                                     std::to_string(c.level) + (c.difficulty == 0 ? "Easy" : "Medium");
                          });
@@ -210,8 +211,8 @@ TEST(AutoPlayerCommand, NamesTheStoryAndReportsSurvival)
     };
     for (const Case& c : cases)
     {
-        const std::string command =
-            std::string(INK_BINARY_LAUNCHER) + " " + INK_BINARY + " --headless --autoplay --seed 1 " + c.arguments + " 2>/dev/null";
+        const std::string command = std::string(INK_BINARY_LAUNCHER) + " " + INK_BINARY +
+                                    " --headless --autoplay --seed 1 " + c.arguments + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;

@@ -293,9 +293,10 @@ TEST_F(GameLoopTest, BeatingLevelOneUnlocksLevelTwoAndNextOpensIt)
     EXPECT_GT(PPM::GetCash(), cashBefore);
 
     Click("LevelScreens/LevelCompletedScreen/Card/Buttons/Next");
-    StepUntil([this] { return !engine->HasPendingSceneLoad() && game::GameStateManager::instance &&
-                              Shown("LevelLoader/Level 02"); },
-              10.0f);
+    StepUntil(
+        [this]
+        { return !engine->HasPendingSceneLoad() && game::GameStateManager::instance && Shown("LevelLoader/Level 02"); },
+        10.0f);
     EXPECT_EQ(SceneName(), "StoryOne_Levels");
     EXPECT_TRUE(Shown("LevelLoader/Level 02"));
     EXPECT_FALSE(Shown("LevelLoader/Level 01"));

@@ -51,9 +51,9 @@ TEST_P(GameLoopEveryLevel, OpensFromTheMenusPlaysCleanlyAndLeavesThroughThePause
     PPM::SetLevelsOfStory_Two(game::GameData::StoryOneLevelCount);
     OpenMenus();
     ChooseFromMenus(c.map, c.level);
-    const std::string group = c.level == 0 ? std::string("LevelLoader/Survival")
-                                           : "LevelLoader/Level " + std::string(c.level < 10 ? "0" : "") +
-                                                 std::to_string(c.level);
+    const std::string group =
+        c.level == 0 ? std::string("LevelLoader/Survival")
+                     : "LevelLoader/Level " + std::string(c.level < 10 ? "0" : "") + std::to_string(c.level);
     EXPECT_TRUE(Shown(group)) << "the chosen level is built";
     PressPlayWhenOffered();
     ASSERT_TRUE(game::GameStateManager::isGameRunning);

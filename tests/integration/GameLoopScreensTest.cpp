@@ -52,8 +52,8 @@ protected:
                   [&](const engine::GameObject& go, const std::string& path)
                   {
                       const auto* box = go.GetComponent<engine::RectTransform>();
-                      const bool isWidget =
-                          go.GetComponent<engine::Graphic>() != nullptr || go.GetComponent<engine::Selectable>() != nullptr;
+                      const bool isWidget = go.GetComponent<engine::Graphic>() != nullptr ||
+                                            go.GetComponent<engine::Selectable>() != nullptr;
                       if (box == nullptr || !isWidget)
                       {
                           return;
@@ -135,7 +135,9 @@ TEST_P(GameLoopScreens, CompletionScreenIsOnScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, GameLoopScreens,
-                         ::testing::Values(ScreenShape{"FourByThree", 1024, 768}, ScreenShape{"SixteenByNine", 1920, 1080}),
-                         [](const ::testing::TestParamInfo<ScreenShape>& param) { return std::string(param.param.name); });
+                         ::testing::Values(ScreenShape{"FourByThree", 1024, 768},
+                                           ScreenShape{"SixteenByNine", 1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenShape>& param)
+                         { return std::string(param.param.name); });
 
 } // namespace

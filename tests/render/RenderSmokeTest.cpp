@@ -47,8 +47,8 @@ enum Joint
     RightFoot,
 };
 const std::vector<std::pair<int, int>> kBones = {
-    {Pelvis, Neck},         {Neck, Head},         {Neck, LeftElbow}, {LeftElbow, LeftHand}, {Neck, RightElbow},
-    {RightElbow, RightHand}, {Pelvis, LeftKnee}, {LeftKnee, LeftFoot}, {Pelvis, RightKnee}, {RightKnee, RightFoot},
+    {Pelvis, Neck},          {Neck, Head},       {Neck, LeftElbow},    {LeftElbow, LeftHand}, {Neck, RightElbow},
+    {RightElbow, RightHand}, {Pelvis, LeftKnee}, {LeftKnee, LeftFoot}, {Pelvis, RightKnee},   {RightKnee, RightFoot},
 };
 
 std::vector<glm::vec3> Pose(float x, bool isRightArmRaised)
@@ -149,8 +149,8 @@ protected:
         };
         for (const auto& prop : props)
         {
-            renderer->DrawMesh(MeshKind::Box,
-                               glm::scale(glm::translate(glm::mat4(1.0f), prop.position), prop.size), {prop.colour});
+            renderer->DrawMesh(MeshKind::Box, glm::scale(glm::translate(glm::mat4(1.0f), prop.position), prop.size),
+                               {prop.colour});
             renderer->DrawBlobShadow({prop.position.x, 0.0f, prop.position.z}, prop.size.x * 0.8f, 0.35f);
         }
         // The camera looks down +Z with +X on the right, so the red fighter at -X stands on the left.

@@ -76,13 +76,11 @@ TEST(ShaderValidation, RejectsWhatPhoneDriversReject)
         const char* what;
         const char* fragment;
     } cases[] = {
-        {"no default float precision",
-         "#version 300 es\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n"},
+        {"no default float precision", "#version 300 es\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n"},
         {"an int where a float is needed",
          "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { float a = 1; c = vec4(a); }\n"},
-        {"a desktop-only built-in",
-         "#version 300 es\nprecision mediump float;\nuniform sampler2D t;\nout vec4 c;\n"
-         "void main() { c = texture2D(t, vec2(0.5)); }\n"},
+        {"a desktop-only built-in", "#version 300 es\nprecision mediump float;\nuniform sampler2D t;\nout vec4 c;\n"
+                                    "void main() { c = texture2D(t, vec2(0.5)); }\n"},
     };
     for (const auto& c : cases)
     {

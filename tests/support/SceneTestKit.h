@@ -455,9 +455,9 @@ protected:
         {
             Click(kMenuStoryTwoPage);
         }
-        const std::string button =
-            level == 0 ? std::string(kMenuSurvival)
-                       : std::string(map == 1 ? kMenuStoryOne : kMenuStoryTwo) + std::to_string(level);
+        const std::string button = level == 0
+                                       ? std::string(kMenuSurvival)
+                                       : std::string(map == 1 ? kMenuStoryOne : kMenuStoryTwo) + std::to_string(level);
         if (level > 0)
         {
             Click(button);

@@ -1,8 +1,8 @@
 #include "engine/anim/AnimationClip.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <gtest/gtest.h>
 
 namespace engine
 {
@@ -25,7 +25,7 @@ TEST(AnimationClip, EulerAnglesApplyZThenXThenY)
         glm::vec3 expected; // where the rotation takes a limb hanging straight down
     };
     const Case cases[] = {
-        {{-90.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},  // negative x swings a hanging limb forward
+        {{-90.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}, // negative x swings a hanging limb forward
         {{90.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
         {{0.0f, 0.0f, 90.0f}, {1.0f, 0.0f, 0.0f}},   // positive z swings it out to the right
         {{-90.0f, 90.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, // forward, then turned a quarter about y: to the right
@@ -34,8 +34,9 @@ TEST(AnimationClip, EulerAnglesApplyZThenXThenY)
     for (const Case& c : cases)
     {
         const glm::vec3 limb = AnimationClip::EulerRotation(c.degrees) * glm::vec3(0.0f, -1.0f, 0.0f);
-        ExpectNear(limb, c.expected, "euler " + std::to_string(c.degrees.x) + "," + std::to_string(c.degrees.y) +
-                                         "," + std::to_string(c.degrees.z));
+        ExpectNear(limb, c.expected,
+                   "euler " + std::to_string(c.degrees.x) + "," + std::to_string(c.degrees.y) + "," +
+                       std::to_string(c.degrees.z));
     }
 }
 
@@ -61,8 +62,8 @@ TEST(AnimationClip, SamplingSlerpsBetweenKeysAndHoldsOutsideThem)
         float seconds;
         float headYawDegrees;
     };
-    const Case cases[] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.75f, 22.5f}, {1.0f, 45.0f},
-                          {1.5f, 90.0f}, {2.0f, 90.0f}, {5.0f, 90.0f}, {-1.0f, 0.0f}};
+    const Case cases[] = {{0.0f, 0.0f},  {0.5f, 0.0f},  {0.75f, 22.5f}, {1.0f, 45.0f},
+                          {1.5f, 90.0f}, {2.0f, 90.0f}, {5.0f, 90.0f},  {-1.0f, 0.0f}};
     for (const Case& c : cases)
     {
         const Pose pose = clip.Sample(c.seconds);

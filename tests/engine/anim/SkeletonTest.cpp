@@ -2,8 +2,8 @@
 
 #include "engine/anim/AnimationClip.h"
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 namespace engine
 {
@@ -91,7 +91,8 @@ TEST(Skeleton, RootOffsetMovesTheWholeFigureAtItsScale)
     const SkeletonWorld moved = skeleton.ComputeWorld(pose);
     for (int i = 0; i < JointCount; ++i)
     {
-        const glm::vec3 delta = moved.positions[static_cast<std::size_t>(i)] - rest.positions[static_cast<std::size_t>(i)];
+        const glm::vec3 delta =
+            moved.positions[static_cast<std::size_t>(i)] - rest.positions[static_cast<std::size_t>(i)];
         EXPECT_NEAR(delta.y, -0.75f, ToleranceM) << JointNames[static_cast<std::size_t>(i)];
         EXPECT_NEAR(delta.z, 0.3f, ToleranceM) << JointNames[static_cast<std::size_t>(i)];
     }

@@ -174,8 +174,8 @@ TEST_F(ColliderTest, ANegativeSizeInAContentFileFailsTheLoadNamingTheField)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.component);
-        const Json doc = Json::parse(std::string(R"({"objects": [{"name": "Crate", "components": [)") + c.component +
-                                     "]}]}");
+        const Json doc =
+            Json::parse(std::string(R"({"objects": [{"name": "Crate", "components": [)") + c.component + "]}]}");
         std::string error;
         EXPECT_FALSE(engine.LoadSceneJson(doc, "arena.json", &error));
         EXPECT_NE(error.find("arena.json"), std::string::npos) << error;

@@ -48,9 +48,12 @@ TEST(ShapeDistance, AgreesWithGjkForEverySupportedPair)
         const btConvexShape* a;
         const btConvexShape* b;
     } pairs[] = {
-        {"sphere-sphere", sphere.get(), sphere.get()},     {"sphere-capsule", sphere.get(), capsule.get()},
-        {"capsule-capsule", capsule.get(), shortCapsule.get()}, {"capsule-box", capsule.get(), bodyBox.get()},
-        {"box-capsule", probeBox.get(), capsule.get()},     {"sphere-box", sphere.get(), probeBox.get()},
+        {"sphere-sphere", sphere.get(), sphere.get()},
+        {"sphere-capsule", sphere.get(), capsule.get()},
+        {"capsule-capsule", capsule.get(), shortCapsule.get()},
+        {"capsule-box", capsule.get(), bodyBox.get()},
+        {"box-capsule", probeBox.get(), capsule.get()},
+        {"sphere-box", sphere.get(), probeBox.get()},
         {"box-sphere", bodyBox.get(), sphere.get()},
     };
     std::mt19937 random(7);

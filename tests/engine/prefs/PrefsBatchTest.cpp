@@ -125,11 +125,12 @@ TEST_P(PrefsBatchFailure, NothingOfAFailedBatchLandsAndOneLineSaysSo)
     EXPECT_EQ(CommittedInt(path, "Replay"), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PrefsBatch, PrefsBatchFailure,
-    testing::Values(FailureCase{"CommitRefused", PrefsWriteFault::CommitRefused, true, "could not save a batch"},
-                    FailureCase{"DiskFullMidway", PrefsWriteFault::DiskFull, false, "full"}),
-    [](const testing::TestParamInfo<FailureCase>& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(PrefsBatch, PrefsBatchFailure,
+                         testing::Values(FailureCase{"CommitRefused", PrefsWriteFault::CommitRefused, true,
+                                                     "could not save a batch"},
+                                         FailureCase{"DiskFullMidway", PrefsWriteFault::DiskFull, false, "full"}),
+                         [](const testing::TestParamInfo<FailureCase>& named)
+                         { return std::string(named.param.name); });
 
 constexpr int BatchKeys = 8;
 

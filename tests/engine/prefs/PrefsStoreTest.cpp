@@ -397,46 +397,41 @@ TEST_P(PrefsStoreDamaged, IsMovedAsideWithOneLineAndAFreshProfileStarts)
 
 INSTANTIATE_TEST_SUITE_P(
     PrefsStore, PrefsStoreDamaged,
-    testing::Values(DamageCase{"GarbageBytes",
-                               [](const std::string& path) { WriteBytes(path, std::string(5000, '\x5a')); },
-                               "not a database"},
-                    DamageCase{"ForeignSqliteFile",
-                               [](const std::string& path)
-                               {
-                                   RunSql(path, "CREATE TABLE highscores(name TEXT, score INTEGER);"
-                                                "INSERT INTO highscores VALUES('ada', 10);");
-                               },
-                               "no such table"},
-                    DamageCase{"SqliteFileWithoutTables",
-                               [](const std::string& path) { RunSql(path, "PRAGMA user_version = 3;"); },
-                               "no such table"},
-                    DamageCase{"ForeignMetaTable",
-                               [](const std::string& path)
-                               {
-                                   RunSql(path, "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
-                                                "INSERT INTO meta VALUES('app', 'photo-album');"
-                                                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);");
-                               },
-                               "photo-album"},
-                    DamageCase{"ProfileWithoutPrefsTable",
-                               [](const std::string& path)
-                               {
-                                   {
-                                       PrefsStore store;
-                                       ExpectOpen(store, path);
-                                   }
-                                   RunSql(path, "DROP TABLE prefs;");
-                               },
-                               "no such table: prefs"},
-                    DamageCase{"SchemaVersionZero",
-                               [](const std::string& path)
-                               { MakeProfileClaimingVersion(path, "0"); },
-                               "no valid schema version"},
-                    DamageCase{"SchemaVersionNegative",
-                               [](const std::string& path)
-                               { MakeProfileClaimingVersion(path, "-1"); },
-                               "no valid schema version"},
-                    DamageCase{"TruncatedProfile", MakeTruncatedProfile, "malformed"}),
+    testing::Values(
+        DamageCase{"GarbageBytes", [](const std::string& path) { WriteBytes(path, std::string(5000, '\x5a')); },
+                   "not a database"},
+        DamageCase{"ForeignSqliteFile",
+                   [](const std::string& path)
+                   {
+                       RunSql(path, "CREATE TABLE highscores(name TEXT, score INTEGER);"
+                                    "INSERT INTO highscores VALUES('ada', 10);");
+                   },
+                   "no such table"},
+        DamageCase{"SqliteFileWithoutTables", [](const std::string& path) { RunSql(path, "PRAGMA user_version = 3;"); },
+                   "no such table"},
+        DamageCase{"ForeignMetaTable",
+                   [](const std::string& path)
+                   {
+                       RunSql(path, "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
+                                    "INSERT INTO meta VALUES('app', 'photo-album');"
+                                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);");
+                   },
+                   "photo-album"},
+        DamageCase{"ProfileWithoutPrefsTable",
+                   [](const std::string& path)
+                   {
+                       {
+                           PrefsStore store;
+                           ExpectOpen(store, path);
+                       }
+                       RunSql(path, "DROP TABLE prefs;");
+                   },
+                   "no such table: prefs"},
+        DamageCase{"SchemaVersionZero", [](const std::string& path) { MakeProfileClaimingVersion(path, "0"); },
+                   "no valid schema version"},
+        DamageCase{"SchemaVersionNegative", [](const std::string& path) { MakeProfileClaimingVersion(path, "-1"); },
+                   "no valid schema version"},
+        DamageCase{"TruncatedProfile", MakeTruncatedProfile, "malformed"}),
     [](const testing::TestParamInfo<DamageCase>& named) { return std::string(named.param.name); });
 
 TEST(PrefsStore, DamagedFileTakesItsWriteAheadLogAlong)

@@ -23,10 +23,10 @@ struct EnemyTemplates : EnemyArena
 
 const std::vector<std::string> kKinds = {"EnemyPuncher", "EnemyKicker", "EnemyHeavy"};
 /// The kinds the later levels add: runner, bat brawler, the bosses and Story Two's Iron Lotus.
-const std::vector<std::string> kLaterKinds = {
-    "EnemyRunner",       "EnemyBrawler",      "EnemyBoss",        "EnemyLotusPuncher", "EnemyLotusKicker",
-    "EnemyLotusHeavy",   "EnemyLotusRunner",  "EnemyLotusBrawler", "EnemyLotusTwin1",  "EnemyLotusTwin2",
-    "EnemyLotusMaster"};
+const std::vector<std::string> kLaterKinds = {"EnemyRunner",       "EnemyBrawler",      "EnemyBoss",
+                                              "EnemyLotusPuncher", "EnemyLotusKicker",  "EnemyLotusHeavy",
+                                              "EnemyLotusRunner",  "EnemyLotusBrawler", "EnemyLotusTwin1",
+                                              "EnemyLotusTwin2",   "EnemyLotusMaster"};
 } // namespace
 
 TEST_F(EnemyTemplates, EveryKindIsAFighterOnTheEnemyLayerWhoseAttacksAllPlay)

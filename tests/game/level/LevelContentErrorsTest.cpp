@@ -64,7 +64,7 @@ Json& Child(Json& object, const std::string& name)
 struct BrokenContent
 {
     const char* name;
-    const char* file;   ///< under content/
+    const char* file; ///< under content/
     std::function<void(Json&)> breakIt;
     std::vector<std::string> named; ///< what the error must mention
 };
@@ -94,21 +94,26 @@ protected:
 const std::vector<BrokenContent>& Cases()
 {
     static const std::vector<BrokenContent> cases = {
-        {"a wave places an enemy kind that does not exist", "scenes/StoryTwo_Levels.json",
-         [](Json& scene)
-         { Child(Child(Child(LevelGroup(scene, 7), "Waves"), "Wave0"), "Brawler0_0")["template"] = "EnemyLotusNobody"; },
+        {"a wave places an enemy kind that does not exist",
+         "scenes/StoryTwo_Levels.json",
+         [](Json& scene) {
+             Child(Child(Child(LevelGroup(scene, 7), "Waves"), "Wave0"), "Brawler0_0")["template"] = "EnemyLotusNobody";
+         },
          {"StoryTwo_Levels.json", "Level 07/Waves/Wave0", "template", "EnemyLotusNobody"}},
-        {"a level's clock is not a number", "scenes/StoryOne_Levels.json",
+        {"a level's clock is not a number",
+         "scenes/StoryOne_Levels.json",
          [](Json& scene) { LevelGroup(scene, 9)["components"][0]["minutes"] = "six"; },
          {"StoryOne_Levels.json", "Level 09", "minutes"}},
-        {"an area boundary points at a missing object", "scenes/StoryTwo_Levels.json",
+        {"an area boundary points at a missing object",
+         "scenes/StoryTwo_Levels.json",
          [](Json& scene)
          {
              Child(LevelGroup(scene, 10), "Waves")["components"][0]["EnemyWaves"][3]["AreaCollider"]["ref"] =
                  "/LevelLoader/Level 10/Boundaries/Boundary9";
          },
          {"StoryTwo_Levels.json", "Level 10/Waves", "EnemyWaves", "Boundary9"}},
-        {"an enemy kind has a field no component knows", "templates/EnemyRunner.json",
+        {"an enemy kind has a field no component knows",
+         "templates/EnemyRunner.json",
          [](Json& kind) { kind["components"][3]["sprintSpeed"] = 9.0; },
          {"EnemyRunner.json", "sprintSpeed"}},
     };
@@ -125,7 +130,8 @@ TEST_P(LevelContentErrors, FailTheLoadNamingFileAndField)
     Write(file, json);
 
     const bool isStoryTwo = std::string(c.file).find("StoryTwo") != std::string::npos;
-    auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{.contentRoot = folder.Path("content"), .seed = 1});
+    auto engine =
+        std::make_unique<engine::Engine>(engine::EngineOptions{.contentRoot = folder.Path("content"), .seed = 1});
     std::string error;
     EXPECT_FALSE(engine->LoadSceneNow(isStoryTwo ? "StoryTwo_Levels" : "StoryOne_Levels", &error));
     for (const std::string& part : c.named)
