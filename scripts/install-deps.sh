@@ -2,7 +2,7 @@
 # Installs every Debian package the project builds, tests and runs with. Quiet when all are present.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config clang
+    build-essential cmake ninja-build pkg-config clang clang-format
     libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
     libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libglm-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
