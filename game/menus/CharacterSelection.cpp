@@ -299,12 +299,7 @@ void CharacterSelection::ForTurorial()
 
 engine::Routine CharacterSelection::showcaseCHaracter()
 {
-    lockedButtons.clear();
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>(true))
-    {
-        lockedButtons.emplace_back(button, button->interactable);
-        button->interactable = false;
-    }
+    showcaseFreeze.FreezeAll();
     if (engine::GameObject* buy = purchaseCharacterButton.get())
     {
         if (auto* button = buy->GetComponent<engine::Button>())
@@ -328,14 +323,7 @@ engine::Routine CharacterSelection::showcaseCHaracter()
     {
         guide->Stop();
     }
-    for (auto& [button, wasInteractable] : lockedButtons)
-    {
-        if (engine::Button* b = button.get())
-        {
-            b->interactable = wasInteractable;
-        }
-    }
-    lockedButtons.clear();
+    showcaseFreeze.Restore();
 }
 
 void CharacterSelection::Reflect(engine::TypeBuilder<CharacterSelection>& t)

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/menus/ButtonFreeze.h"
 
 #include <memory>
 #include <string>
@@ -112,8 +113,8 @@ private:
     [[nodiscard]] int CharacterCount() const { return static_cast<int>(characters.size()); }
     engine::Routine showcaseCHaracter();
 
-    /// Buttons the showcase locked, with the interactable state each had before.
-    std::vector<std::pair<engine::Ref<engine::Button>, bool>> lockedButtons;
+    /// The buttons the showcase holds still, with the state each had before.
+    ButtonFreeze showcaseFreeze;
 };
 
 } // namespace game

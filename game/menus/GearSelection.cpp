@@ -367,12 +367,7 @@ void GearSelection::ForTurorial()
 
 engine::Routine GearSelection::showcaseCHaracter()
 {
-    lockedButtons.clear();
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>(true))
-    {
-        lockedButtons.emplace_back(button, button->interactable);
-        button->interactable = false;
-    }
+    showcaseFreeze.FreezeAll();
     if (engine::GameObject* buy = purchaseCharacterButton.get())
     {
         if (auto* button = buy->GetComponent<engine::Button>())
@@ -396,15 +391,7 @@ engine::Routine GearSelection::showcaseCHaracter()
     {
         guide->Stop();
     }
-    // Each button gets back exactly the state it had, so a button the screen had switched off stays off.
-    for (auto& [button, wasInteractable] : lockedButtons)
-    {
-        if (engine::Button* b = button.get())
-        {
-            b->interactable = wasInteractable;
-        }
-    }
-    lockedButtons.clear();
+    showcaseFreeze.Restore();
 }
 
 void GearSelection::Reflect(engine::TypeBuilder<GearSelection>& t)

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/menus/ButtonFreeze.h"
 
 #include <memory>
 #include <utility>
@@ -113,7 +114,7 @@ private:
     /// The price of a gun, or -1 when the price table has no entry for it.
     [[nodiscard]] int PriceOf(int index) const;
 
-    std::vector<std::pair<engine::Ref<engine::Button>, bool>> lockedButtons;
+    ButtonFreeze showcaseFreeze; ///< the buttons the showcase holds still, with the state each had before
 };
 
 } // namespace game
