@@ -4,6 +4,7 @@
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
@@ -78,6 +79,10 @@ void LocalBannerAd::Hide()
         Engine::Get().Destroy(go);
         go->SetActive(false);
     }
+    if (strip && position == BannerPosition::Top)
+    {
+        Screen::SetTopInset(0.0f);
+    }
     strip.reset();
 }
 
@@ -90,6 +95,11 @@ void LocalBannerAd::BuildStrip()
     GameObject* canvas = AdUiBuilder::Canvas("AdBanner");
     canvas->GetComponent<Canvas>()->sortingOrder = kSortingOrder;
     strip = canvas;
+    if (position == BannerPosition::Top)
+    {
+        // The strip holds the top edge; the HUD moves down under it instead of hiding behind it.
+        Screen::SetTopInset(static_cast<float>(size.height) * canvas->GetComponent<Canvas>()->scaleFactor());
+    }
     const float edge = position == BannerPosition::Top ? 1.0f : 0.0f;
     const float spanMin = size.width <= 0 ? 0.0f : 0.5f;
     const float spanMax = size.width <= 0 ? 1.0f : 0.5f;

@@ -13,6 +13,7 @@ struct ScreenState
     int height = Screen::kDefaultHeight;
     float dpi = Screen::kDefaultDpi;
     int sleepTimeout = Screen::kSystemSetting;
+    float topInset = 0.0f;
 };
 
 ScreenState& State()
@@ -57,6 +58,17 @@ int Screen::sleepTimeout()
 void Screen::SetSleepTimeout(int value)
 {
     State().sleepTimeout = value;
+}
+
+float Screen::topInset()
+{
+    return State().topInset;
+}
+
+void Screen::SetTopInset(float pixels)
+{
+    // Never more than the screen itself, so a canvas keeps at least a sliver to lay out in.
+    State().topInset = std::clamp(pixels, 0.0f, static_cast<float>(State().height - 1));
 }
 
 void Screen::Reset()

@@ -29,6 +29,11 @@ public:
     [[nodiscard]] static int sleepTimeout();
     static void SetSleepTimeout(int value);
 
+    /// Pixels along the top edge that something drawn over the game holds (a banner advert, a phone's notch),
+    /// which canvases that keep clear of it lay themselves out below. 0 when nothing holds it.
+    [[nodiscard]] static float topInset();
+    static void SetTopInset(float pixels);
+
     /// Back to the defaults (tests).
     static void Reset();
 };

@@ -17,6 +17,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t)
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
     t.Field("keyboardNavigation", &Canvas::keyboardNavigation);
+    t.Field("keepsClearOfTopInset", &Canvas::keepsClearOfTopInset);
 }
 
 void Canvas::Awake()
@@ -37,7 +38,8 @@ float Canvas::scaleFactor() const
 RectTransform::Layout Canvas::ScreenLayout() const
 {
     RectTransform::Layout layout;
-    layout.max = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const float top = static_cast<float>(Screen::height()) - (keepsClearOfTopInset ? Screen::topInset() : 0.0f);
+    layout.max = Vector2(static_cast<float>(Screen::width()), top);
     layout.scale = Vector2(scaleFactor());
     return layout;
 }

@@ -25,6 +25,9 @@ public:
     /// Arrows, a d-pad or a stick move a visible focus between this canvas's widgets (menus, not the
     /// fighting controls, whose keys steer the fighter).
     bool keyboardNavigation = false;
+    /// Lays the canvas out below Screen::topInset() (a top banner advert), so what is anchored to the top
+    /// edge stays in sight; the gameplay HUD sets it.
+    bool keepsClearOfTopInset = false;
 
     /// Screen pixels per canvas unit for the current Screen size.
     [[nodiscard]] float scaleFactor() const;

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;
@@ -69,6 +70,23 @@ TEST_F(RectTransformTest, LaysOutAnchorsAndPivotsAtEveryAspectRatio)
         EXPECT_NEAR(r.width, c.expected.width, 0.01f);
         EXPECT_NEAR(r.height, c.expected.height, 0.01f);
     }
+}
+
+// A top banner holds the top edge: a canvas that keeps clear of it lays its top-anchored widgets out below the
+// banner and leaves the bottom-anchored ones where they were; a canvas that does not is not moved at all.
+TEST_F(RectTransformTest, ACanvasKeepingClearOfTheTopInsetLaysOutBelowIt)
+{
+    Load(kLayoutScene);
+    Screen::SetSize(1280, 720);
+    Screen::SetTopInset(50.0f);
+    EXPECT_NEAR(Get<RectTransform>("/Canvas/TopBar")->ScreenRect().y, 5.0f, 0.01f) << "the flag is off by default";
+
+    Get<Canvas>("/Canvas")->keepsClearOfTopInset = true;
+    EXPECT_NEAR(Get<RectTransform>("/Canvas/TopBar")->ScreenRect().y, 55.0f, 0.01f);
+    EXPECT_NEAR(Get<RectTransform>("/Canvas/Corner")->ScreenRect().y, 650.0f, 0.01f);
+
+    Screen::SetTopInset(0.0f);
+    EXPECT_NEAR(Get<RectTransform>("/Canvas/TopBar")->ScreenRect().y, 5.0f, 0.01f) << "the banner went";
 }
 
 TEST_F(RectTransformTest, HitTestsAndPlacesItsPivotOnAScreenPoint)
