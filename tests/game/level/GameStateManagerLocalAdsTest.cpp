@@ -180,5 +180,19 @@ TEST_F(GameStateManagerLocalAdsTest, SuppressSwitchKeepsBannersAndInterstitialsA
     }
 }
 
+TEST_F(GameStateManagerLocalAdsTest, LevelPurposeFlagsLeftFromElsewhereAreLoweredAtSetUp)
+{
+    AdsManager* ads = InstallAds(1, 1, 1);
+    ads->doubleReward = true;
+    ads->skipLevel = true;
+    ads->mainMenuReward = true;
+    StartPlaying({.map = 1, .currentLevel = 2, .unlockedOne = 2});
+    EXPECT_FALSE(ads->doubleReward);
+    EXPECT_FALSE(ads->skipLevel);
+    EXPECT_TRUE(ads->mainMenuReward) << "a menu's flag waits for its menu";
+    EXPECT_EQ(PPM::GetCash(), 0);
+    EXPECT_EQ(PPM::GetLevelsOfStory_One(), 2);
+}
+
 } // namespace
 } // namespace game
