@@ -19,7 +19,9 @@ struct SurfaceMaterial
 
     static void Reflect(TypeBuilder<SurfaceMaterial>& t)
     {
-        t.Field("color", &SurfaceMaterial::color).Field("texture", &SurfaceMaterial::texture).Field("unlit", &SurfaceMaterial::unlit);
+        t.Field("color", &SurfaceMaterial::color)
+            .Field("texture", &SurfaceMaterial::texture)
+            .Field("unlit", &SurfaceMaterial::unlit);
     }
 };
 

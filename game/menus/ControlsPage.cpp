@@ -22,9 +22,15 @@ constexpr std::array<const char*, 10> kPlayOrder = {"Move Left", "Move Right", "
 std::string ButtonLabel(const std::string& name)
 {
     static const std::map<std::string, std::string, std::less<>> labels = {
-        {"dpleft", "D-pad Left"},        {"dpright", "D-pad Right"},       {"dpup", "D-pad Up"},
-        {"dpdown", "D-pad Down"},        {"leftshoulder", "Left Shoulder"}, {"rightshoulder", "Right Shoulder"},
-        {"lefttrigger", "Left Trigger"}, {"righttrigger", "Right Trigger"}, {"start", "Start"},
+        {"dpleft", "D-pad Left"},
+        {"dpright", "D-pad Right"},
+        {"dpup", "D-pad Up"},
+        {"dpdown", "D-pad Down"},
+        {"leftshoulder", "Left Shoulder"},
+        {"rightshoulder", "Right Shoulder"},
+        {"lefttrigger", "Left Trigger"},
+        {"righttrigger", "Right Trigger"},
+        {"start", "Start"},
         {"back", "Back"},
     };
     if (const auto it = labels.find(name); it != labels.end())

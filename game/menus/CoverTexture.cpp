@@ -10,7 +10,9 @@ namespace game
 
 void CoverTexture::Reflect(engine::TypeBuilder<CoverTexture>& t)
 {
-    t.Field("mats", &CoverTexture::mats).Field("renderer", &CoverTexture::renderer).Field("index", &CoverTexture::index);
+    t.Field("mats", &CoverTexture::mats)
+        .Field("renderer", &CoverTexture::renderer)
+        .Field("index", &CoverTexture::index);
 }
 
 void CoverTexture::OnEnable()

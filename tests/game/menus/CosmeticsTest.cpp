@@ -96,7 +96,8 @@ TEST_F(CosmeticsTest, GunModelWearsTheStoredSkinsMaterial)
         std::string texture;
         bool logged;
     };
-    const Case cases[] = {{1, "skin_gold", false}, {2, "skin_woodland", false}, {0, "", false}, {9, "", true}, {-1, "", true}};
+    const Case cases[] = {
+        {1, "skin_gold", false}, {2, "skin_woodland", false}, {0, "", false}, {9, "", true}, {-1, "", true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.stored);
@@ -186,8 +187,9 @@ TEST_F(CosmeticsTest, PropCoverAndFontAreAppliedWhenShown)
     {
         ShowFresh("Crate");
         const std::string texture = Get<engine::MeshRenderer>("Crate")->texture;
-        EXPECT_EQ(texture, std::vector<std::string>({"cover_planks", "cover_rust", "cover_tarp"})
-                               [static_cast<std::size_t>(Get<game::CoverTexture>("Crate")->index)]);
+        EXPECT_EQ(texture, std::vector<std::string>(
+                               {"cover_planks", "cover_rust",
+                                "cover_tarp"})[static_cast<std::size_t>(Get<game::CoverTexture>("Crate")->index)]);
         seen.insert(texture);
     }
     EXPECT_EQ(seen.size(), 3u);

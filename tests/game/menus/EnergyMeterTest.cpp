@@ -35,7 +35,10 @@ struct EnergyMeterTest : ShopTest
         }
     }
 
-    [[nodiscard]] std::string Label(const char* name) const { return Get<engine::Text>(std::string("/Bar/") + name)->text; }
+    [[nodiscard]] std::string Label(const char* name) const
+    {
+        return Get<engine::Text>(std::string("/Bar/") + name)->text;
+    }
 };
 
 TEST_F(EnergyMeterTest, RefillsOnePointPerIntervalAndStopsAtTenOverAVirtualHour)

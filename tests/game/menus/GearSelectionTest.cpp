@@ -25,15 +25,15 @@ struct GearSelectionTest : ShopSceneTest
         ASSERT_TRUE(IsActive(kGuns));
     }
 
-    [[nodiscard]] std::string Price() const { return Get<engine::Text>(std::string(kGuns) + "/Shop/PriceBox/Price")->text; }
+    [[nodiscard]] std::string Price() const
+    {
+        return Get<engine::Text>(std::string(kGuns) + "/Shop/PriceBox/Price")->text;
+    }
     [[nodiscard]] float Fill(const char* stat) const
     {
         return Get<engine::Image>(std::string(kGuns) + "/Stats/" + stat + "Stat/Fill")->fillAmount;
     }
-    [[nodiscard]] bool GunShown(int i) const
-    {
-        return IsActive("/Showcase/Turntable/Guns/Gun" + std::to_string(i));
-    }
+    [[nodiscard]] bool GunShown(int i) const { return IsActive("/Showcase/Turntable/Guns/Gun" + std::to_string(i)); }
     [[nodiscard]] bool PlateShown(int i) const
     {
         return IsActive(std::string(kGuns) + "/GunPlates/Plate" + std::to_string(i));
@@ -92,7 +92,8 @@ TEST_F(GearSelectionTest, BuyingWithExactlyThePriceOwnsTheGunAndLeavesNothing)
     EXPECT_FALSE(IsActive(std::string(kGuns) + "/Shop/BuyButton"));
     EXPECT_FALSE(IsActive(std::string(kGuns) + "/Shop/PriceBox"));
     EXPECT_TRUE(IsActive(std::string(kGuns) + "/Shop/SelectButton"));
-    EXPECT_EQ(Get<engine::Text>(std::string(kGuns) + "/TopBar/Cash/Amount")->text, "0") << "the bar shows the new balance";
+    EXPECT_EQ(Get<engine::Text>(std::string(kGuns) + "/TopBar/Cash/Amount")->text, "0")
+        << "the bar shows the new balance";
 }
 
 TEST_F(GearSelectionTest, TooLittleCashOpensTheDialogAndStoresNothing)
@@ -217,7 +218,8 @@ TEST_F(GearSelectionTest, ShowcaseLocksEveryButtonWalksTheGunsAndGivesBackEachBu
     EXPECT_FALSE(back->interactable);
     EXPECT_TRUE(IsActive(std::string(kGuns) + "/TutorialGuide"));
     engine->StepSeconds(0.5f + 0.2f * 40.0f);
-    EXPECT_EQ(Get<engine::Text>(std::string(kGuns) + "/TutorialGuide/Text")->text.rfind("Brawlix ! Here you can Grab", 0), 0u)
+    EXPECT_EQ(
+        Get<engine::Text>(std::string(kGuns) + "/TutorialGuide/Text")->text.rfind("Brawlix ! Here you can Grab", 0), 0u)
         << "no greeting word before the name";
     engine->StepSeconds(8.0f);
     EXPECT_EQ(shop->currentGunIndex, 0);
