@@ -35,7 +35,7 @@ using PPM = game::PlayerPrefsManager;
 
 std::string Output(const std::string& arguments)
 {
-    FILE* pipe = popen((std::string(INK_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    FILE* pipe = popen((std::string(INK_BINARY_LAUNCHER) + " " + INK_BINARY + " " + arguments + " 2>/dev/null").c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::string output;
     std::array<char, 256> chunk{};

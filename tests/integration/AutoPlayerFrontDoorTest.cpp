@@ -30,7 +30,7 @@ TEST_P(AutoPlayerFrontDoor, FinishesLevelOneFromTheStartUpScene)
     ASSERT_GE(fd, 0);
     close(fd);
     std::filesystem::remove(profile);
-    const std::string command = std::string(INK_BINARY) +
+    const std::string command = std::string(INK_BINARY_LAUNCHER) + " " + INK_BINARY +
                                 " --headless --autoplay --from-menus --level 1 --difficulty " + GetParam().difficulty +
                                 " --seed 1 --profile " + profile + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");

@@ -196,7 +196,7 @@ TEST(AutoPlayerCommand, NamesTheStoryAndReportsSurvival)
     for (const Case& c : cases)
     {
         const std::string command =
-            std::string(INK_BINARY) + " --headless --autoplay --seed 1 " + c.arguments + " 2>/dev/null";
+            std::string(INK_BINARY_LAUNCHER) + " " + INK_BINARY + " --headless --autoplay --seed 1 " + c.arguments + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;
