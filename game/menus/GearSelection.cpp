@@ -301,13 +301,8 @@ void GearSelection::GetFreeCoins()
 
 void GearSelection::GrantVideoReward()
 {
-    PPM::SetCash(VideoOffer::kRewardCoins);
-    if (InfoDialoge* dialog = infoDialoge.get())
-    {
-        dialog->ShowInformation(VideoOffer::kRewardMessage);
-    }
     SetShown(needCashDialoge.get(), false);
-    RefreshTopBar();
+    VideoOffer::GrantCoins(infoDialoge.get(), topBar.get());
 }
 
 void GearSelection::YesGunSelectionReward()
