@@ -11,8 +11,10 @@ Scene::~Scene()
 {
     // The engine runs the shut-down hooks before it drops a scene; here only memory is released.
     // Children first keeps parent pointers valid while each object goes.
+    tagIndex.Clear();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
     {
+        (*it)->sceneOrder = 0;
         (*it)->xform.parentTransform = nullptr;
         (*it)->xform.children.clear();
     }
@@ -34,6 +36,8 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent)
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object)
 {
     object->ownerScene = this;
+    object->sceneOrder = nextOrder++;
+    tagIndex.Add(*object);
     objects.push_back(std::move(object));
     return objects.back().get();
 }
@@ -47,6 +51,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object)
     }
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects.erase(it);
+    tagIndex.Remove(*owned);
+    owned->sceneOrder = 0;
     return owned;
 }
 
