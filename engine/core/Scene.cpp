@@ -44,8 +44,10 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object)
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object)
 {
-    auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& p) { return p.get() == object; });
-    if (it == objects.end())
+    // Objects are kept in the order they were adopted, so their adoption numbers rise along the list.
+    const auto it = std::lower_bound(objects.begin(), objects.end(), object->sceneOrder,
+                                     [](const auto& p, std::uint64_t order) { return p->sceneOrder < order; });
+    if (it == objects.end() || it->get() != object)
     {
         return nullptr;
     }
