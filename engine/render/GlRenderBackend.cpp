@@ -7,6 +7,7 @@
 #include "engine/render/MeshDetail.h"
 #include "engine/render/TextAtlas.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -71,6 +72,13 @@ bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, co
     {
         return false;
     }
+    FindMeshUniforms(target);
+    return true;
+}
+
+void GlRenderBackend::FindMeshUniforms(MeshProgram& target)
+{
+    // A uniform the program does not use stays -1, and setting it is a no-op.
     const GlShaderProgram& p = *target.program;
     MeshUniforms& u = target.uniforms;
     u.viewProjection = p.Uniform("uViewProjection");
@@ -84,7 +92,6 @@ bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, co
     u.cameraPosition = p.Uniform("uCameraPosition");
     u.rimStrength = p.Uniform("uRimStrength");
     u.texture = p.Uniform("uTexture");
-    return true;
 }
 
 bool GlRenderBackend::Init(std::string* error)
@@ -105,6 +112,13 @@ bool GlRenderBackend::Init(std::string* error)
     {
         return false;
     }
+    outlineProgram.program = GlShaderProgram::Create("outline", GlShaderSources::kOutlineVertex,
+                                                     GlShaderSources::kOutlineFragment, error);
+    if (!outlineProgram.program)
+    {
+        return false;
+    }
+    FindMeshUniforms(outlineProgram);
     particleProgram = GlShaderProgram::Create("particle", GlShaderSources::kParticleVertex,
                                               GlShaderSources::kParticleFragment, error);
     uiProgram = GlShaderProgram::Create("ui", GlShaderSources::kUiVertex, GlShaderSources::kUiFragment, error);
@@ -164,6 +178,31 @@ bool GlRenderBackend::Init(std::string* error)
     return true;
 }
 
+GlRenderBackend::GpuMesh GlRenderBackend::UploadMesh(const MeshData& data)
+{
+    GpuMesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    FloatAttribute(3, 1, sizeof(MeshVertex), offsetof(MeshVertex, capSign));
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<int>(data.indices.size());
+    for (GLuint i = 0; i < kInstanceVec4Count; ++i)
+    {
+        InstanceAttribute(kInstanceFirstLocation + i);
+    }
+    return mesh;
+}
+
 void GlRenderBackend::UploadMeshes()
 {
     for (int k = 0; k < kMeshKindCount; ++k)
@@ -171,28 +210,12 @@ void GlRenderBackend::UploadMeshes()
         const auto kind = static_cast<MeshKind>(k);
         for (int level = 0; level < MeshDetail::LevelCount(kind); ++level)
         {
-            const MeshData data = MeshBuilder::Build(kind, level);
-            GpuMesh& mesh = meshes[static_cast<std::size_t>(k)].emplace_back();
-            glGenVertexArrays(1, &mesh.vao);
-            glBindVertexArray(mesh.vao);
-            glGenBuffers(1, &mesh.vertexBuffer);
-            glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                         data.vertices.data(), GL_STATIC_DRAW);
-            FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-            FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-            FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-            FloatAttribute(3, 1, sizeof(MeshVertex), offsetof(MeshVertex, capSign));
-            glGenBuffers(1, &mesh.indexBuffer);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                         data.indices.data(), GL_STATIC_DRAW);
-            mesh.indexCount = static_cast<int>(data.indices.size());
-            for (GLuint i = 0; i < kInstanceVec4Count; ++i)
-            {
-                InstanceAttribute(kInstanceFirstLocation + i);
-            }
+            meshes[static_cast<std::size_t>(k)].push_back(UploadMesh(MeshBuilder::Build(kind, level)));
         }
+    }
+    for (int level = 0; level < MeshDetail::kRoundLevels; ++level)
+    {
+        silhouettes.push_back(UploadMesh(MeshBuilder::Silhouette(MeshDetail::LevelTessellation(level).segments)));
     }
     glBindVertexArray(0);
     CheckGlDebug("mesh upload");
@@ -201,15 +224,17 @@ void GlRenderBackend::UploadMeshes()
 GlRenderBackend::~GlRenderBackend()
 {
     ReleaseSceneTarget();
+    const auto release = [](GpuMesh& mesh)
+    {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    };
     for (std::vector<GpuMesh>& levels : meshes)
     {
-        for (GpuMesh& mesh : levels)
-        {
-            glDeleteVertexArrays(1, &mesh.vao);
-            glDeleteBuffers(1, &mesh.vertexBuffer);
-            glDeleteBuffers(1, &mesh.indexBuffer);
-        }
+        std::for_each(levels.begin(), levels.end(), release);
     }
+    std::for_each(silhouettes.begin(), silhouettes.end(), release);
     glDeleteBuffers(1, &particleCornerBuffer);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteVertexArrays(1, &uiVao);

@@ -8,6 +8,7 @@
 #include "engine/render/GlShaderProgram.h"
 #include "engine/render/GlStreamBuffer.h"
 #include "engine/render/IRenderBackend.h"
+#include "engine/render/MeshBuilder.h"
 
 #include <array>
 #include <cstdint>
@@ -100,7 +101,9 @@ private:
     /// Builds the mesh vertex shader and `fragmentSource` with TEXTURED and RIM set as given.
     bool BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource, bool isTextured,
                           bool hasRim, std::string* error);
+    static void FindMeshUniforms(MeshProgram& target);
     void UploadMeshes();
+    [[nodiscard]] static GpuMesh UploadMesh(const MeshData& data);
     void ReleaseSceneTarget();
     bool EnsureSceneTarget(int width, int height, int samples);
     [[nodiscard]] unsigned int TextureHandle(TextureId texture) const;
@@ -119,12 +122,14 @@ private:
     /// Copies the offscreen scene (resolved when multisampled) onto the window, scaled to fill it.
     void PresentScene(const FrameDrawList& frame, const SceneView& view);
     void DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count);
+    void DrawInstances(const GpuMesh& mesh, int firstInstance, int count);
     void DrawParticles(const FrameDrawList& frame);
     void DrawUi(const FrameDrawList& frame);
 
     /// Lit mesh programs by [textured][rim light]; each leaves out what it does not draw.
     std::array<std::array<MeshProgram, 2>, 2> meshPrograms;
     MeshProgram shadowProgram;
+    MeshProgram outlineProgram;
     std::unique_ptr<GlShaderProgram> particleProgram;
     std::unique_ptr<GlShaderProgram> uiProgram;
     int particleViewProjection = -1;
@@ -135,6 +140,7 @@ private:
     int uiGlyphs = -1;
 
     std::array<std::vector<GpuMesh>, kMeshKindCount> meshes; ///< by kind, then MeshDetail level
+    std::vector<GpuMesh> silhouettes;                        ///< limb outlines by MeshDetail level
     GlStreamBuffer instanceStream;
     unsigned int particleVao = 0;
     unsigned int particleCornerBuffer = 0;

@@ -265,11 +265,12 @@ void GlRenderBackend::DrawOutlines(const FrameDrawList& frame, const SceneView& 
     {
         return;
     }
-    // The hull is drawn inside out: only its far side shows, as a dark rim around the limb in front of it.
-    UseMeshProgram(meshPrograms[0][0], frame, view);
-    glCullFace(GL_FRONT);
+    // Each outline is a flat shape turned to the camera behind its limb: only its rim outside the limb shows.
+    UseMeshProgram(outlineProgram, frame, view);
+    glDisable(GL_CULL_FACE);
     const int meshCount = static_cast<int>(frame.meshes.size());
     const std::size_t count = outlineOrder.size();
+    const int lastLevel = static_cast<int>(silhouettes.size()) - 1;
     std::size_t runStart = 0;
     while (runStart < count)
     {
@@ -279,11 +280,11 @@ void GlRenderBackend::DrawOutlines(const FrameDrawList& frame, const SceneView& 
         {
             ++runEnd;
         }
-        DrawMeshInstances(MeshKind::Capsule, level, meshCount + static_cast<int>(runStart),
-                          static_cast<int>(runEnd - runStart));
+        DrawInstances(silhouettes[static_cast<std::size_t>(std::clamp(level, 0, lastLevel))],
+                      meshCount + static_cast<int>(runStart), static_cast<int>(runEnd - runStart));
         runStart = runEnd;
     }
-    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderBackend::DrawShadows(const FrameDrawList& frame, const SceneView& view)
@@ -328,11 +329,20 @@ void GlRenderBackend::PresentScene(const FrameDrawList& frame, const SceneView& 
 void GlRenderBackend::DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count)
 {
     const std::vector<GpuMesh>& levels = meshes[static_cast<std::size_t>(kind)];
-    if (count <= 0 || levels.empty())
+    if (levels.empty())
     {
         return;
     }
-    const GpuMesh& mesh = levels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))];
+    DrawInstances(levels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))],
+                  firstInstance, count);
+}
+
+void GlRenderBackend::DrawInstances(const GpuMesh& mesh, int firstInstance, int count)
+{
+    if (count <= 0)
+    {
+        return;
+    }
     glBindVertexArray(mesh.vao);
     // GLES 3.0 has no base instance, so the instance attributes are re-pointed at the run's first record.
     glBindBuffer(GL_ARRAY_BUFFER, instanceStream.Current());

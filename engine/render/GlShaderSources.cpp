@@ -131,6 +131,71 @@ void main()
 }
 )";
 
+// The dark edge around a limb: the capsule's outline on screen, drawn as a flat shape behind the limb so only
+// the rim outside the limb shows. Each end is a sphere of the outline radius; its outline is the circle
+// where the tangent cone from the eye meets the plane square to the view ray, so the flat shape covers
+// exactly the pixels the round hull would (a handful of triangles instead of the whole tessellated hull).
+// It sits half its radius behind the limb's axis, grown to keep its size on screen, so the limb's own edge
+// wins the depth test and limbs meeting at a joint hide each other's rim as the hull did. The model is the
+// limb's rigid frame (its Y along the limb), as the stick figure builds it.
+const char* const GlShaderSources::kOutlineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in float aCapSign;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColour;
+layout(location = 9) in vec4 iShape;
+uniform mat4 uViewProjection;
+uniform vec4 uDepthRow;
+uniform vec3 uCameraPosition;
+out float vDepth;
+flat out vec4 vColour;
+void main()
+{
+    const float kPushBack = 0.5;
+    vec3 centre = iModel3.xyz + iModel1.xyz * (aCapSign * iShape.y);
+    vec3 toCentre = centre - uCameraPosition;
+    float distanceToEye = max(length(toCentre), 1e-4);
+    vec3 view = toCentre / distanceToEye;
+    vec3 along = iModel1.xyz - dot(iModel1.xyz, view) * view;
+    if (dot(along, along) < 1e-8)
+    {
+        // Seen end-on: any direction across the view ray will do.
+        along = cross(view, abs(view.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0));
+    }
+    along = normalize(along);
+    vec3 across = cross(view, along);
+    float radius = iShape.x;
+    float push = radius * kPushBack;
+    float coneRadius = radius * (distanceToEye + push) / sqrt(max(distanceToEye * distanceToEye - radius * radius, 1e-8));
+    vec4 world = vec4(centre + view * push + (across * aPosition.x + along * aPosition.y) * coneRadius, 1.0);
+    vDepth = dot(uDepthRow, world);
+    vColour = iColour;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const GlShaderSources::kOutlineFragment = R"(#version 300 es
+precision highp float;
+uniform vec2 uFogRange;
+uniform vec4 uFogRay;
+uniform vec3 uFogColour;
+float FogAmount(float depth)
+{
+    float distanceToEye = depth * length(vec3(gl_FragCoord.xy * uFogRay.xy + uFogRay.zw, 1.0));
+    return clamp((distanceToEye - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+}
+in float vDepth;
+flat in vec4 vColour;
+out vec4 fragColour;
+void main()
+{
+    fragColour = vec4(mix(vColour.rgb, uFogColour, FogAmount(vDepth)), vColour.a);
+}
+)";
+
 const char* const GlShaderSources::kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
@@ -253,6 +318,7 @@ std::vector<GlShaderSources::Program> GlShaderSources::AllPrograms()
     const std::string shadowDefines = MeshDefines(true, false);
     programs.push_back(
         {"shadow", WithDefines(kMeshVertex, shadowDefines), WithDefines(kShadowFragment, shadowDefines)});
+    programs.push_back({"outline", kOutlineVertex, kOutlineFragment});
     programs.push_back({"particle", kParticleVertex, kParticleFragment});
     programs.push_back({"ui", kUiVertex, kUiFragment});
     return programs;

@@ -15,6 +15,9 @@ struct GlShaderSources
     static const char* const kMeshFragment;
     /// Pairs with kMeshVertex built with TEXTURED 1 and RIM 0.
     static const char* const kShadowFragment;
+    /// Limb outlines: instances of the capsule's outline (MeshBuilder::Silhouette) turned to the camera.
+    static const char* const kOutlineVertex;
+    static const char* const kOutlineFragment;
     static const char* const kParticleVertex;
     static const char* const kParticleFragment;
     static const char* const kUiVertex;

@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshDetail.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -204,6 +205,37 @@ MeshData MeshBuilder::Cylinder(int segments)
             }
         }
     }
+    return mesh;
+}
+
+MeshData MeshBuilder::Silhouette(int segments)
+{
+    MeshData mesh;
+    const int half = std::max(segments / 2, 1);
+    for (const float end : {1.0f, -1.0f})
+    {
+        // A fan around the end's centre; its rim runs from +across over the end's tip to -across.
+        const auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
+        mesh.vertices.push_back({glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, {0.5f, 0.5f}, end});
+        for (int s = 0; s <= half; ++s)
+        {
+            const float phi = glm::pi<float>() * static_cast<float>(s) / static_cast<float>(half);
+            const glm::vec3 rim{std::cos(phi), end * std::sin(phi), 0.0f};
+            mesh.vertices.push_back({rim, {0.0f, 0.0f, 1.0f}, {0.5f + rim.x * 0.5f, 0.5f + rim.y * 0.5f}, end});
+        }
+        for (int s = 0; s < half; ++s)
+        {
+            const auto a = static_cast<std::uint16_t>(centre + 1 + s);
+            mesh.indices.insert(mesh.indices.end(), {centre, a, static_cast<std::uint16_t>(a + 1)});
+        }
+    }
+    // The band between the ends: each end's first rim vertex is at +across and its last at -across.
+    const int stride = half + 2;
+    const auto topRight = static_cast<std::uint16_t>(1);
+    const auto topLeft = static_cast<std::uint16_t>(1 + half);
+    const auto bottomRight = static_cast<std::uint16_t>(stride + 1);
+    const auto bottomLeft = static_cast<std::uint16_t>(stride + 1 + half);
+    mesh.indices.insert(mesh.indices.end(), {topRight, bottomRight, bottomLeft, topRight, bottomLeft, topLeft});
     return mesh;
 }
 

@@ -42,6 +42,10 @@ public:
     [[nodiscard]] static MeshData Sphere(int segments, int rings);
     [[nodiscard]] static MeshData Capsule(int segments, int ringsPerCap);
     [[nodiscard]] static MeshData Cylinder(int segments);
+    /// The flat outline of a capsule seen from the side: two half discs of `segments` / 2 edges each, one per
+    /// end (capSign +1 and -1), joined by a band. `position` holds (across, along) in radii; the outline
+    /// shader turns it to face the camera.
+    [[nodiscard]] static MeshData Silhouette(int segments);
 };
 
 } // namespace engine
