@@ -112,8 +112,8 @@ bool GlRenderBackend::Init(std::string* error)
     {
         return false;
     }
-    outlineProgram.program = GlShaderProgram::Create("outline", GlShaderSources::kOutlineVertex,
-                                                     GlShaderSources::kOutlineFragment, error);
+    outlineProgram.program =
+        GlShaderProgram::Create("outline", GlShaderSources::kOutlineVertex, GlShaderSources::kOutlineFragment, error);
     if (!outlineProgram.program)
     {
         return false;

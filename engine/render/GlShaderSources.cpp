@@ -132,12 +132,14 @@ void main()
 )";
 
 // The dark edge around a limb: the capsule's outline on screen, drawn as a flat shape behind the limb so only
-// the rim outside the limb shows. Each end is a sphere of the outline radius; its outline is the circle
-// where the tangent cone from the eye meets the plane square to the view ray, so the flat shape covers
-// exactly the pixels the round hull would (a handful of triangles instead of the whole tessellated hull).
-// It sits half its radius behind the limb's axis, grown to keep its size on screen, so the limb's own edge
-// wins the depth test and limbs meeting at a joint hide each other's rim as the hull did. The model is the
-// limb's rigid frame (its Y along the limb), as the stick figure builds it.
+// the rim outside the limb shows. Seen from the eye each end sphere of the outline radius is a cone of
+// directions; the shape is each end's circle on its cone, square to the view ray, with the rims meeting on
+// the two lines that touch both circles (a nearer end looks bigger, so its arc covers more than half a turn,
+// up to all of it when the limb points at the camera). That covers the pixels the round hull would, with a
+// handful of triangles instead of the whole tessellated hull. It sits half its radius behind the ends,
+// grown to keep its size on screen, so the limb's own edge wins the depth test and limbs meeting at a
+// joint hide each other's rim as a hull does. The model is the limb's rigid frame (Y along the limb), as
+// the stick figure builds it.
 const char* const GlShaderSources::kOutlineVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in float aCapSign;
@@ -152,13 +154,29 @@ uniform vec4 uDepthRow;
 uniform vec3 uCameraPosition;
 out float vDepth;
 flat out vec4 vColour;
+const float kPi = 3.14159265;
+const float kPushBack = 0.5;
+float AngularRadius(float radius, float distanceToEye)
+{
+    return asin(min(radius / distanceToEye, 1.0));
+}
 void main()
 {
-    const float kPushBack = 0.5;
-    vec3 centre = iModel3.xyz + iModel1.xyz * (aCapSign * iShape.y);
-    vec3 toCentre = centre - uCameraPosition;
-    float distanceToEye = max(length(toCentre), 1e-4);
-    vec3 view = toCentre / distanceToEye;
+    float radius = iShape.x;
+    vec3 top = iModel3.xyz + iModel1.xyz * iShape.y;
+    vec3 bottom = iModel3.xyz - iModel1.xyz * iShape.y;
+    float topDistance = max(length(top - uCameraPosition), 1e-4);
+    float bottomDistance = max(length(bottom - uCameraPosition), 1e-4);
+    vec3 topView = (top - uCameraPosition) / topDistance;
+    vec3 bottomView = (bottom - uCameraPosition) / bottomDistance;
+    // The lines touching both circles lean by beta towards the smaller one.
+    float apart = atan(length(cross(topView, bottomView)), dot(topView, bottomView));
+    float grown = AngularRadius(radius, topDistance) - AngularRadius(radius, bottomDistance);
+    float beta = asin(clamp(grown / max(apart, 1e-6), -1.0, 1.0));
+    bool isTop = aCapSign > 0.0;
+    vec3 centre = isTop ? top : bottom;
+    float distanceToEye = isTop ? topDistance : bottomDistance;
+    vec3 view = isTop ? topView : bottomView;
     vec3 along = iModel1.xyz - dot(iModel1.xyz, view) * view;
     if (dot(along, along) < 1e-8)
     {
@@ -167,10 +185,12 @@ void main()
     }
     along = normalize(along);
     vec3 across = cross(view, along);
-    float radius = iShape.x;
+    // The rim runs from one touching line over the end's tip to the other.
+    float angle = isTop ? -beta + aPosition.x * (kPi + 2.0 * beta) : beta + aPosition.x * (kPi - 2.0 * beta);
+    vec2 onRim = vec2(cos(angle), aCapSign * sin(angle)) * aPosition.y;
     float push = radius * kPushBack;
     float coneRadius = radius * (distanceToEye + push) / sqrt(max(distanceToEye * distanceToEye - radius * radius, 1e-8));
-    vec4 world = vec4(centre + view * push + (across * aPosition.x + along * aPosition.y) * coneRadius, 1.0);
+    vec4 world = vec4(centre + view * push + (across * onRim.x + along * onRim.y) * coneRadius, 1.0);
     vDepth = dot(uDepthRow, world);
     vColour = iColour;
     gl_Position = uViewProjection * world;

@@ -214,14 +214,13 @@ MeshData MeshBuilder::Silhouette(int segments)
     const int half = std::max(segments / 2, 1);
     for (const float end : {1.0f, -1.0f})
     {
-        // A fan around the end's centre; its rim runs from +across over the end's tip to -across.
+        // A fan around the end's centre; its rim runs from one side of the limb over the end's tip to the other.
         const auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
-        mesh.vertices.push_back({glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, {0.5f, 0.5f}, end});
+        mesh.vertices.push_back({glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f}, end});
         for (int s = 0; s <= half; ++s)
         {
-            const float phi = glm::pi<float>() * static_cast<float>(s) / static_cast<float>(half);
-            const glm::vec3 rim{std::cos(phi), end * std::sin(phi), 0.0f};
-            mesh.vertices.push_back({rim, {0.0f, 0.0f, 1.0f}, {0.5f + rim.x * 0.5f, 0.5f + rim.y * 0.5f}, end});
+            const float t = static_cast<float>(s) / static_cast<float>(half);
+            mesh.vertices.push_back({{t, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {t, 1.0f}, end});
         }
         for (int s = 0; s < half; ++s)
         {
@@ -229,13 +228,17 @@ MeshData MeshBuilder::Silhouette(int segments)
             mesh.indices.insert(mesh.indices.end(), {centre, a, static_cast<std::uint16_t>(a + 1)});
         }
     }
-    // The band between the ends: each end's first rim vertex is at +across and its last at -across.
+    // Between the ends, from the line joining their centres out to each line that touches both rims. (Fans
+    // and band only ever meet at shared vertices, so no crack opens when one end looks bigger.)
     const int stride = half + 2;
-    const auto topRight = static_cast<std::uint16_t>(1);
-    const auto topLeft = static_cast<std::uint16_t>(1 + half);
-    const auto bottomRight = static_cast<std::uint16_t>(stride + 1);
-    const auto bottomLeft = static_cast<std::uint16_t>(stride + 1 + half);
-    mesh.indices.insert(mesh.indices.end(), {topRight, bottomRight, bottomLeft, topRight, bottomLeft, topLeft});
+    const auto topCentre = static_cast<std::uint16_t>(0);
+    const auto bottomCentre = static_cast<std::uint16_t>(stride);
+    for (const int side : {1, 1 + half})
+    {
+        const auto top = static_cast<std::uint16_t>(side);
+        const auto bottom = static_cast<std::uint16_t>(stride + side);
+        mesh.indices.insert(mesh.indices.end(), {topCentre, top, bottom, topCentre, bottom, bottomCentre});
+    }
     return mesh;
 }
 
