@@ -61,11 +61,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string* error)
     return backend;
 }
 
-bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource,
-                                       bool isTextured, bool hasRim, std::string* error)
+bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const char* vertexSource,
+                                       const char* fragmentSource, const std::string& defines, std::string* error)
 {
-    const std::string defines = GlShaderSources::MeshDefines(isTextured, hasRim);
-    const std::string vertex = GlShaderSources::WithDefines(GlShaderSources::kMeshVertex, defines);
+    const std::string vertex = GlShaderSources::WithDefines(vertexSource, defines);
     const std::string fragment = GlShaderSources::WithDefines(fragmentSource, defines);
     target.program = GlShaderProgram::Create(name, vertex.c_str(), fragment.c_str(), error);
     if (!target.program)
@@ -90,6 +89,7 @@ void GlRenderBackend::FindMeshUniforms(MeshProgram& target)
     u.fogColour = p.Uniform("uFogColour");
     u.fogRange = p.Uniform("uFogRange");
     u.cameraPosition = p.Uniform("uCameraPosition");
+    u.eye = p.Uniform("uEye");
     u.rimStrength = p.Uniform("uRimStrength");
     u.texture = p.Uniform("uTexture");
 }
@@ -102,23 +102,29 @@ bool GlRenderBackend::Init(std::string* error)
         for (const bool hasRim : {false, true})
         {
             MeshProgram& program = meshPrograms[isTextured ? 1 : 0][hasRim ? 1 : 0];
-            if (!BuildMeshProgram(program, "mesh", GlShaderSources::kMeshFragment, isTextured, hasRim, error))
+            if (!BuildMeshProgram(program, "mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment,
+                                  GlShaderSources::MeshDefines(isTextured, hasRim), error))
             {
                 return false;
             }
         }
     }
-    if (!BuildMeshProgram(shadowProgram, "shadow", GlShaderSources::kShadowFragment, true, false, error))
+    for (const bool hasRim : {false, true})
+    {
+        if (!BuildMeshProgram(limbPrograms[hasRim ? 1 : 0], "limb", GlShaderSources::kCapsuleShapeVertex,
+                              GlShaderSources::kLimbFragment, GlShaderSources::CapsuleShapeDefines(true, hasRim),
+                              error))
+        {
+            return false;
+        }
+    }
+    if (!BuildMeshProgram(shadowProgram, "shadow", GlShaderSources::kMeshVertex, GlShaderSources::kShadowFragment,
+                          GlShaderSources::MeshDefines(true, false), error) ||
+        !BuildMeshProgram(outlineProgram, "outline", GlShaderSources::kCapsuleShapeVertex,
+                          GlShaderSources::kOutlineFragment, GlShaderSources::CapsuleShapeDefines(false, false), error))
     {
         return false;
     }
-    outlineProgram.program =
-        GlShaderProgram::Create("outline", GlShaderSources::kOutlineVertex, GlShaderSources::kOutlineFragment, error);
-    if (!outlineProgram.program)
-    {
-        return false;
-    }
-    FindMeshUniforms(outlineProgram);
     particleProgram = GlShaderProgram::Create("particle", GlShaderSources::kParticleVertex,
                                               GlShaderSources::kParticleFragment, error);
     uiProgram = GlShaderProgram::Create("ui", GlShaderSources::kUiVertex, GlShaderSources::kUiFragment, error);

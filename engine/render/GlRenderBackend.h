@@ -69,6 +69,7 @@ private:
         int fogColour = -1;
         int fogRange = -1;
         int cameraPosition = -1;
+        int eye = -1;
         int rimStrength = -1;
         int texture = -1;
     };
@@ -84,6 +85,7 @@ private:
         glm::vec4 depthRow{0.0f}; ///< dot with a world point gives its depth in front of the camera
         glm::vec4 fogRay{0.0f};   ///< window position to view-ray slope (see the mesh fragment shader)
         glm::vec3 cameraPosition{0.0f};
+        glm::vec4 eye{0.0f}; ///< the eye and 1, or for orthographic views the way the camera looks and 0
         int width = 0;
         int height = 0;
         bool isOffscreen = false;
@@ -98,9 +100,9 @@ private:
 
     GlRenderBackend() = default;
     bool Init(std::string* error);
-    /// Builds the mesh vertex shader and `fragmentSource` with TEXTURED and RIM set as given.
-    bool BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource, bool isTextured,
-                          bool hasRim, std::string* error);
+    /// Builds `vertexSource` and `fragmentSource`, both with `defines`, and finds the mesh uniforms.
+    static bool BuildMeshProgram(MeshProgram& target, const char* name, const char* vertexSource,
+                                 const char* fragmentSource, const std::string& defines, std::string* error);
     static void FindMeshUniforms(MeshProgram& target);
     void UploadMeshes();
     [[nodiscard]] static GpuMesh UploadMesh(const MeshData& data);
@@ -123,6 +125,8 @@ private:
     void PresentScene(const FrameDrawList& frame, const SceneView& view);
     void DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count);
     void DrawInstances(const GpuMesh& mesh, int firstInstance, int count);
+    /// The camera-facing capsule shape at a MeshDetail level (clamped).
+    [[nodiscard]] const GpuMesh& Silhouette(int level) const;
     void DrawParticles(const FrameDrawList& frame);
     void DrawUi(const FrameDrawList& frame);
 
@@ -130,6 +134,7 @@ private:
     std::array<std::array<MeshProgram, 2>, 2> meshPrograms;
     MeshProgram shadowProgram;
     MeshProgram outlineProgram;
+    std::array<MeshProgram, 2> limbPrograms; ///< by [rim light]
     std::unique_ptr<GlShaderProgram> particleProgram;
     std::unique_ptr<GlShaderProgram> uiProgram;
     int particleViewProjection = -1;

@@ -19,10 +19,46 @@ constexpr GLuint kInstanceFirstLocation = 4;
 constexpr GLuint kInstanceVec4Count = 6;
 // Pulls blob shadows towards the camera in depth so they never fight with the floor they lie on.
 constexpr float kShadowPolygonOffset = -2.0f;
-// Sort keys: bit 63 blended, 60..62 mesh kind, 56..59 detail level, 24..55 texture, 0..23 depth. Draws whose
-// keys agree above the depth bits are one instanced run.
+// Sort keys: bit 63 blended, 60..62 rank (DrawRank), 56..59 detail level, 24..55 texture, 0..23 depth. Draws
+// whose keys agree above the depth bits are one instanced run.
 constexpr int kDepthBits = 24;
 constexpr std::uint64_t kDepthMask = (std::uint64_t{1} << kDepthBits) - 1;
+constexpr int kRankShift = 60;
+// Limbs drawn as camera-facing shapes rank after boxes and before the other meshes, so the floor, drawn
+// last, is rejected by depth behind every fighter.
+constexpr std::uint64_t kLimbRank = 1;
+
+/// A lit, untextured capsule in a rigid frame (a stick figure's limb or head) is drawn by the limb program.
+bool IsLimb(const MeshDraw& draw)
+{
+    if (draw.kind != MeshKind::Capsule || draw.texture != kNoTexture ||
+        draw.instance.shape.z != static_cast<float>(MeshShading::Lit))
+    {
+        return false;
+    }
+    constexpr float kTolerance = 1e-3f;
+    const glm::mat3 frame(draw.instance.model);
+    for (int i = 0; i < 3; ++i)
+    {
+        const int next = (i + 1) % 3;
+        if (std::abs(glm::dot(frame[i], frame[i]) - 1.0f) > kTolerance ||
+            std::abs(glm::dot(frame[i], frame[next])) > kTolerance)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Where a draw's runs go in the opaque order: boxes, limbs, then the other kinds with the ground plane last.
+std::uint64_t DrawRank(const MeshDraw& draw)
+{
+    if (IsLimb(draw))
+    {
+        return kLimbRank;
+    }
+    return draw.kind == MeshKind::Box ? 0 : static_cast<std::uint64_t>(draw.kind) + 1;
+}
 
 /// Points the UI shader's attributes at the vertex buffer bound to GL_ARRAY_BUFFER.
 void PointUiAttributes()
@@ -57,7 +93,7 @@ std::uint64_t QuantisedDepth(const MeshInstance& instance, const glm::mat4& view
 std::uint64_t SortKey(const MeshDraw& draw, int level, const glm::mat4& viewProjection)
 {
     const bool isTransparent = IsTransparent(draw);
-    return (static_cast<std::uint64_t>(isTransparent) << 63) | (static_cast<std::uint64_t>(draw.kind) << 60) |
+    return (static_cast<std::uint64_t>(isTransparent) << 63) | (DrawRank(draw) << kRankShift) |
            (static_cast<std::uint64_t>(level) << 56) | (static_cast<std::uint64_t>(draw.texture) << kDepthBits) |
            (isTransparent ? 0 : QuantisedDepth(draw.instance, viewProjection));
 }
@@ -114,6 +150,8 @@ GlRenderBackend::SceneView GlRenderBackend::BeginScene(const FrameDrawList& fram
     view.depthRow = -glm::vec4(frame.view[0][2], frame.view[1][2], frame.view[2][2], frame.view[3][2]);
     const bool isPerspective =
         frame.projection[3][3] == 0.0f && frame.projection[0][0] != 0.0f && frame.projection[1][1] != 0.0f;
+    view.eye = isPerspective ? glm::vec4(view.cameraPosition, 1.0f)
+                             : glm::vec4(glm::normalize(glm::vec3(view.depthRow)), 0.0f);
     if (isPerspective)
     {
         // The view ray through a window position has slope ndc / projection scale on each axis.
@@ -225,6 +263,7 @@ void GlRenderBackend::UseMeshProgram(const MeshProgram& mesh, const FrameDrawLis
     glUniform3fv(u.fogColour, 1, glm::value_ptr(frame.light.fogColour));
     glUniform2f(u.fogRange, frame.light.fogStart, 1.0f / fogSpan);
     glUniform3fv(u.cameraPosition, 1, glm::value_ptr(view.cameraPosition));
+    glUniform4fv(u.eye, 1, glm::value_ptr(view.eye));
     glUniform1f(u.rimStrength, frame.effects.rimStrength);
     glUniform1i(u.texture, 0);
 }
@@ -246,14 +285,28 @@ void GlRenderBackend::DrawMeshRuns(const FrameDrawList& frame, const SceneView& 
         const MeshDraw& first = frame.meshes[static_cast<std::size_t>(head.index)];
         if (IsTransparent(first) == isTransparentPass)
         {
-            const MeshProgram& program = meshPrograms[first.texture != kNoTexture ? 1 : 0][rim];
+            const bool isLimb = ((head.key >> kRankShift) & 7) == kLimbRank;
+            const MeshProgram& program =
+                isLimb ? limbPrograms[rim] : meshPrograms[first.texture != kNoTexture ? 1 : 0][rim];
             if (bound != &program)
             {
                 UseMeshProgram(program, frame, view);
                 bound = &program;
             }
             glBindTexture(GL_TEXTURE_2D, TextureHandle(first.texture));
-            DrawMeshInstances(first.kind, head.level, static_cast<int>(runStart), static_cast<int>(runEnd - runStart));
+            const int firstInstance = static_cast<int>(runStart);
+            const int runLength = static_cast<int>(runEnd - runStart);
+            if (isLimb)
+            {
+                // A flat shape facing the camera has no back to cull, and its fans wind both ways.
+                glDisable(GL_CULL_FACE);
+                DrawInstances(Silhouette(head.level), firstInstance, runLength);
+                glEnable(GL_CULL_FACE);
+            }
+            else
+            {
+                DrawMeshInstances(first.kind, head.level, firstInstance, runLength);
+            }
         }
         runStart = runEnd;
     }
@@ -270,7 +323,6 @@ void GlRenderBackend::DrawOutlines(const FrameDrawList& frame, const SceneView& 
     glDisable(GL_CULL_FACE);
     const int meshCount = static_cast<int>(frame.meshes.size());
     const std::size_t count = outlineOrder.size();
-    const int lastLevel = static_cast<int>(silhouettes.size()) - 1;
     std::size_t runStart = 0;
     while (runStart < count)
     {
@@ -280,8 +332,7 @@ void GlRenderBackend::DrawOutlines(const FrameDrawList& frame, const SceneView& 
         {
             ++runEnd;
         }
-        DrawInstances(silhouettes[static_cast<std::size_t>(std::clamp(level, 0, lastLevel))],
-                      meshCount + static_cast<int>(runStart), static_cast<int>(runEnd - runStart));
+        DrawInstances(Silhouette(level), meshCount + static_cast<int>(runStart), static_cast<int>(runEnd - runStart));
         runStart = runEnd;
     }
     glEnable(GL_CULL_FACE);
@@ -335,6 +386,11 @@ void GlRenderBackend::DrawMeshInstances(MeshKind kind, int level, int firstInsta
     }
     DrawInstances(levels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))],
                   firstInstance, count);
+}
+
+const GlRenderBackend::GpuMesh& GlRenderBackend::Silhouette(int level) const
+{
+    return silhouettes[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(silhouettes.size()) - 1))];
 }
 
 void GlRenderBackend::DrawInstances(const GpuMesh& mesh, int firstInstance, int count)

@@ -131,16 +131,17 @@ void main()
 }
 )";
 
-// The dark edge around a limb: the capsule's outline on screen, drawn as a flat shape behind the limb so only
-// the rim outside the limb shows. Seen from the eye each end sphere of the outline radius is a cone of
-// directions; the shape is each end's circle on its cone, square to the view ray, with the rims meeting on
-// the two lines that touch both circles (a nearer end looks bigger, so its arc covers more than half a turn,
-// up to all of it when the limb points at the camera). That covers the pixels the round hull would, with a
-// handful of triangles instead of the whole tessellated hull. It sits half its radius behind the ends,
-// grown to keep its size on screen, so the limb's own edge wins the depth test and limbs meeting at a
-// joint hide each other's rim as a hull does. The model is the limb's rigid frame (Y along the limb), as
-// the stick figure builds it.
-const char* const GlShaderSources::kOutlineVertex = R"(#version 300 es
+// Limbs and their dark outlines are drawn as flat shapes turned to the camera instead of tessellated capsules
+// (a software rasteriser pays for every vertex and triangle; a handful per limb replace about a hundred).
+// Seen from the eye each end sphere is a cone of directions; the shape is each end's circle on its cone,
+// square to the view ray, with the rims meeting on the two lines that touch both circles (a nearer end looks
+// bigger, so its arc covers more than half a turn, up to all of it when the limb points at the camera).
+// That covers the pixels the round capsule would. With LIMB 1 the radius is the limb's and the fragment
+// shader finds the capsule's surface along each pixel's ray. With LIMB 0 it is the outline's radius, and the
+// shape sits half that radius behind the ends, grown to keep its size on screen, so the limb's own edge wins
+// the depth test and limbs meeting at a joint hide each other's rim as a hull does. The model is the limb's
+// rigid frame (Y along the limb), as the stick figure builds it. LIMB and RIM are defined to 0 or 1.
+const char* const GlShaderSources::kCapsuleShapeVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in float aCapSign;
 layout(location = 4) in vec4 iModel0;
@@ -150,33 +151,54 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColour;
 layout(location = 9) in vec4 iShape;
 uniform mat4 uViewProjection;
-uniform vec4 uDepthRow;
-uniform vec3 uCameraPosition;
-out float vDepth;
+uniform vec4 uEye; ///< the eye's position and 1, or for orthographic views the way they look and 0
 flat out vec4 vColour;
+#if LIMB
+out vec3 vWorld;
+flat out vec4 vTop;
+flat out vec3 vBottom;
+#if RIM
+flat out float vRim;
+#endif
+#else
+uniform vec4 uDepthRow;
+out float vDepth;
+#endif
 const float kPi = 3.14159265;
-const float kPushBack = 0.5;
 float AngularRadius(float radius, float distanceToEye)
 {
     return asin(min(radius / distanceToEye, 1.0));
 }
 void main()
 {
+#if LIMB
+    const float kPushBack = 0.0;
+#else
+    const float kPushBack = 0.5;
+#endif
     float radius = iShape.x;
     vec3 top = iModel3.xyz + iModel1.xyz * iShape.y;
     vec3 bottom = iModel3.xyz - iModel1.xyz * iShape.y;
-    float topDistance = max(length(top - uCameraPosition), 1e-4);
-    float bottomDistance = max(length(bottom - uCameraPosition), 1e-4);
-    vec3 topView = (top - uCameraPosition) / topDistance;
-    vec3 bottomView = (bottom - uCameraPosition) / bottomDistance;
-    // The lines touching both circles lean by beta towards the smaller one.
-    float apart = atan(length(cross(topView, bottomView)), dot(topView, bottomView));
-    float grown = AngularRadius(radius, topDistance) - AngularRadius(radius, bottomDistance);
-    float beta = asin(clamp(grown / max(apart, 1e-6), -1.0, 1.0));
     bool isTop = aCapSign > 0.0;
     vec3 centre = isTop ? top : bottom;
-    float distanceToEye = isTop ? topDistance : bottomDistance;
-    vec3 view = isTop ? topView : bottomView;
+    vec3 view = uEye.xyz;
+    float beta = 0.0;
+    float coneScale = 1.0; // the circle's radius over the sphere's, where it is drawn
+    float push = radius * kPushBack;
+    if (uEye.w > 0.5)
+    {
+        float topDistance = max(length(top - uEye.xyz), 1e-4);
+        float bottomDistance = max(length(bottom - uEye.xyz), 1e-4);
+        vec3 topView = (top - uEye.xyz) / topDistance;
+        vec3 bottomView = (bottom - uEye.xyz) / bottomDistance;
+        // The lines touching both circles lean by beta towards the smaller one.
+        float apart = atan(length(cross(topView, bottomView)), dot(topView, bottomView));
+        float grown = AngularRadius(radius, topDistance) - AngularRadius(radius, bottomDistance);
+        beta = asin(clamp(grown / max(apart, 1e-6), -1.0, 1.0));
+        float distanceToEye = isTop ? topDistance : bottomDistance;
+        view = isTop ? topView : bottomView;
+        coneScale = (distanceToEye + push) / sqrt(max(distanceToEye * distanceToEye - radius * radius, 1e-8));
+    }
     vec3 along = iModel1.xyz - dot(iModel1.xyz, view) * view;
     if (dot(along, along) < 1e-8)
     {
@@ -188,12 +210,93 @@ void main()
     // The rim runs from one touching line over the end's tip to the other.
     float angle = isTop ? -beta + aPosition.x * (kPi + 2.0 * beta) : beta + aPosition.x * (kPi - 2.0 * beta);
     vec2 onRim = vec2(cos(angle), aCapSign * sin(angle)) * aPosition.y;
-    float push = radius * kPushBack;
-    float coneRadius = radius * (distanceToEye + push) / sqrt(max(distanceToEye * distanceToEye - radius * radius, 1e-8));
-    vec4 world = vec4(centre + view * push + (across * onRim.x + along * onRim.y) * coneRadius, 1.0);
-    vDepth = dot(uDepthRow, world);
+    vec4 world = vec4(centre + view * push + (across * onRim.x + along * onRim.y) * (radius * coneScale), 1.0);
     vColour = iColour;
+#if LIMB
+    vWorld = world.xyz;
+    vTop = vec4(top, radius);
+    vBottom = bottom;
+#if RIM
+    vRim = iShape.w;
+#endif
+#else
+    vDepth = dot(uDepthRow, world);
+#endif
     gl_Position = uViewProjection * world;
+}
+)";
+
+// Lit like kMeshFragment, with the normal and depth of the point where the pixel's ray meets the capsule.
+// Rays that graze past it (the shape's edge can overhang the round outline by a fraction of a pixel) take
+// the point of closest approach.
+const char* const GlShaderSources::kLimbFragment = R"(#version 300 es
+precision highp float;
+uniform mat4 uViewProjection;
+uniform vec4 uEye;
+uniform vec4 uDepthRow;
+uniform vec2 uFogRange;
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uFogColour;
+in vec3 vWorld;
+flat in vec4 vColour;
+flat in vec4 vTop;
+flat in vec3 vBottom;
+#if RIM
+flat in float vRim;
+uniform float uRimStrength;
+#endif
+out vec4 fragColour;
+void main()
+{
+    float radius = vTop.w;
+    vec3 along = vTop.xyz - vBottom;
+    bool isPerspective = uEye.w > 0.5;
+    vec3 ray = isPerspective ? normalize(vWorld - uEye.xyz) : uEye.xyz;
+    // Orthographic rays start far enough in front of the limb.
+    vec3 eye = isPerspective ? uEye.xyz : vWorld - ray * (length(along) + 4.0 * radius + 1.0);
+    vec3 fromBottom = eye - vBottom;
+    float alongSquared = dot(along, along);
+    float rayAlong = dot(along, ray);
+    float eyeAlong = dot(along, fromBottom);
+    // The straight part first: a ray meeting it between the ends hits there; otherwise the nearer end's sphere.
+    float across = alongSquared - rayAlong * rayAlong;
+    vec3 sphere = rayAlong > 0.0 ? vBottom : vTop.xyz;
+    float travelled = -1.0;
+    if (across > 1e-10 * alongSquared && alongSquared > 1e-12)
+    {
+        float b = alongSquared * dot(ray, fromBottom) - eyeAlong * rayAlong;
+        float c = alongSquared * (dot(fromBottom, fromBottom) - radius * radius) - eyeAlong * eyeAlong;
+        float t = (-b - sqrt(max(b * b - across * c, 0.0))) / across;
+        float y = eyeAlong + t * rayAlong;
+        if (y > 0.0 && y < alongSquared)
+        {
+            travelled = t;
+        }
+        sphere = y <= 0.0 ? vBottom : vTop.xyz;
+    }
+    if (travelled < 0.0)
+    {
+        vec3 fromCentre = eye - sphere;
+        float b = dot(ray, fromCentre);
+        float c = dot(fromCentre, fromCentre) - radius * radius;
+        travelled = -b - sqrt(max(b * b - c, 0.0));
+    }
+    vec3 hit = eye + ray * travelled;
+    vec3 nearest = vBottom + along * clamp(dot(hit - vBottom, along) / max(alongSquared, 1e-12), 0.0, 1.0);
+    vec3 n = normalize(hit - nearest);
+    float wrap = dot(n, uToLight) * 0.5 + 0.5;
+    vec3 colour = vColour.rgb * (uAmbient + uLightColour * (wrap * wrap));
+#if RIM
+    float facing = max(dot(n, -ray), 0.0);
+    colour += uLightColour * (pow(1.0 - facing, 3.0) * uRimStrength * vRim);
+#endif
+    float distanceToEye = isPerspective ? travelled : dot(uDepthRow, vec4(hit, 1.0));
+    float fog = clamp((distanceToEye - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColour = vec4(mix(colour, uFogColour, fog), vColour.a);
+    vec4 clip = uViewProjection * vec4(hit, 1.0);
+    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
 }
 )";
 
@@ -323,6 +426,11 @@ std::string GlShaderSources::MeshDefines(bool isTextured, bool hasRim)
     return std::string("#define TEXTURED ") + (isTextured ? "1" : "0") + "\n#define RIM " + (hasRim ? "1" : "0") + "\n";
 }
 
+std::string GlShaderSources::CapsuleShapeDefines(bool isLimb, bool hasRim)
+{
+    return std::string("#define LIMB ") + (isLimb ? "1" : "0") + "\n#define RIM " + (hasRim ? "1" : "0") + "\n";
+}
+
 std::vector<GlShaderSources::Program> GlShaderSources::AllPrograms()
 {
     std::vector<Program> programs;
@@ -338,7 +446,15 @@ std::vector<GlShaderSources::Program> GlShaderSources::AllPrograms()
     const std::string shadowDefines = MeshDefines(true, false);
     programs.push_back(
         {"shadow", WithDefines(kMeshVertex, shadowDefines), WithDefines(kShadowFragment, shadowDefines)});
-    programs.push_back({"outline", kOutlineVertex, kOutlineFragment});
+    for (const bool hasRim : {false, true})
+    {
+        const std::string defines = CapsuleShapeDefines(true, hasRim);
+        programs.push_back({std::string("limb") + (hasRim ? "-rim" : ""), WithDefines(kCapsuleShapeVertex, defines),
+                            WithDefines(kLimbFragment, defines)});
+    }
+    const std::string outlineDefines = CapsuleShapeDefines(false, false);
+    programs.push_back(
+        {"outline", WithDefines(kCapsuleShapeVertex, outlineDefines), WithDefines(kOutlineFragment, outlineDefines)});
     programs.push_back({"particle", kParticleVertex, kParticleFragment});
     programs.push_back({"ui", kUiVertex, kUiFragment});
     return programs;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine
 {
@@ -36,6 +37,7 @@ struct Case
     const char* name;
     std::vector<glm::vec3> joints;
     std::vector<std::pair<int, int>> bones; ///< none: joint 0 is drawn as the figure's head
+    bool isOrthographic = false;
 };
 
 const Case kCases[] = {
@@ -46,7 +48,10 @@ const Case kCases[] = {
     {"Head", {{-0.4f, 1.3f, 0.2f}}, {}},
     // Limbs meeting at a joint show one outline around both: neither's rim is drawn over the other.
     {"BentTowardsTheCamera", {{-0.7f, 0.8f, 0.4f}, {0.0f, 1.1f, -0.4f}, {0.6f, 0.7f, 0.5f}}, {{0, 1}, {1, 2}}},
+    {"OrthographicSideOn", {{-0.6f, 1.0f, 0.0f}, {0.6f, 1.25f, 0.0f}}, {{0, 1}}, true},
+    {"OrthographicBent", {{-0.7f, 0.8f, 0.4f}, {0.0f, 1.1f, -0.4f}, {0.6f, 0.7f, 0.5f}}, {{0, 1}, {1, 2}}, true},
 };
+constexpr float kOrthographicHalfHeight = 1.6f;
 
 void PrintTo(const Case& c, std::ostream* out)
 {
@@ -131,8 +136,10 @@ TEST_P(LimbOutline, CoversTheRimAroundTheLimbSeenFromAnyAngle)
 {
     const Case& c = GetParam();
     const glm::mat4 view = Renderer::LookAtView(kEye, {0.0f, 1.1f, 0.0f});
-    const glm::mat4 projection =
-        Renderer::Perspective(kFieldOfView, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
+    const float aspect = static_cast<float>(kWidth) / kHeight;
+    const float h = kOrthographicHalfHeight;
+    const glm::mat4 projection = c.isOrthographic ? glm::ortho(-h * aspect, h * aspect, -h, h, 0.1f, 100.0f)
+                                                  : Renderer::Perspective(kFieldOfView, aspect, 0.1f, 100.0f);
     renderer->BeginFrame(kWidth, kHeight, kSky);
     renderer->SetCamera(view, projection);
     // Bright ambient light keeps every side of the limb far from the outline's dark; no fog.
@@ -181,7 +188,9 @@ TEST_P(LimbOutline, CoversTheRimAroundTheLimbSeenFromAnyAngle)
                     along = alongRay;
                 }
             }
-            const float margin = kEdgeMarginPixels * along / pixelsPerUnitAtOne;
+            const float metresPerPixel =
+                c.isOrthographic ? 2.0f * kOrthographicHalfHeight / kHeight : along / pixelsPerUnitAtOne;
+            const float margin = kEdgeMarginPixels * metresPerPixel;
             Seen expected = Seen::Unclear;
             if (distance < limbRadius - margin)
             {
