@@ -1,8 +1,9 @@
 #pragma once
 // Draws a FrameDrawList with OpenGL ES 3.0: instanced procedural meshes with a directional light and fog,
-// inverted-hull outlines, blob shadows, billboard particles, then the UI pass at full resolution. The 3D
-// scene goes through an offscreen target when the quality level scales it down or multisamples it; round
-// meshes are tessellated by their size on screen (MeshDetail).
+// stick-figure limbs and their dark outlines as camera-facing shapes (GlShaderSources::kCapsuleShapeVertex),
+// blob shadows, billboard particles, then the UI pass at full resolution. The 3D scene goes through an
+// offscreen target when the quality level scales it down or multisamples it; round meshes and limb shapes
+// are tessellated by their size on screen (MeshDetail).
 // Needs the GL context that was current at Create for its whole life (owned next to the GlWindow).
 
 #include "engine/render/GlShaderProgram.h"

@@ -20,7 +20,7 @@ constexpr int kHighMsaaSamples = 4;
 constexpr float kHighRimStrength = 0.35f;
 // Blob shadows float this many metres over the ground point so the floor never shows through.
 constexpr float kShadowLift = 0.02f;
-// The dark hull around limbs and heads: a fraction of the radius plus a minimum in metres, so thin
+// The dark edge around limbs and heads: a fraction of the radius plus a minimum in metres, so thin
 // limbs still get a visible edge at fighting distance.
 constexpr float kOutlineRadiusFraction = 0.3f;
 constexpr float kOutlineMinimum = 0.012f;
