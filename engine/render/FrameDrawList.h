@@ -91,7 +91,7 @@ struct FrameDrawList
     std::vector<MeshDraw> meshes;
     /// A limb's dark edge: the capsule frame and shape of the limb, with the outline's radius.
     std::vector<MeshInstance> outlines;
-    std::vector<MeshInstance> shadows;  ///< plane-mesh instances shaded as blob shadows
+    std::vector<MeshInstance> shadows; ///< plane-mesh instances shaded as blob shadows
     std::vector<ParticleInstance> particles;
     std::vector<ParticleBatch> particleBatches;
     std::vector<UIVertex> uiVertices;
