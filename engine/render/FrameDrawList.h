@@ -35,6 +35,7 @@ struct MeshDraw
     MeshKind kind = MeshKind::Box;
     TextureId texture = kNoTexture;
     MeshInstance instance;
+    int outline = -1; ///< index in the frame's outlines of this limb's dark edge, -1 for none
 };
 
 struct ParticleInstance

@@ -90,6 +90,7 @@ private:
         int width = 0;
         int height = 0;
         bool isOffscreen = false;
+        bool isMultisampled = false;
     };
     /// A mesh draw's place in the frame's instance order (see SortKey).
     struct SortedDraw
@@ -97,6 +98,7 @@ private:
         std::uint64_t key = 0;
         int index = 0;
         int level = 0;
+        int outline = -1; ///< the outline drawn with this limb, when it is one
     };
 
     GlRenderBackend() = default;
@@ -165,7 +167,8 @@ private:
     bool isSoftwareRasteriser = false; ///< the GL driver rasterises on the CPU (Mesa llvmpipe and the like)
 
     std::vector<SortedDraw> drawOrder;
-    std::vector<SortedDraw> outlineOrder;
+    std::vector<SortedDraw> outlineOrder; ///< outlines not drawn with their limb
+    std::vector<char> isOutlineWithLimb;
     std::vector<MeshInstance> instanceScratch;
 };
 

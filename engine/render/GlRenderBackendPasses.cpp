@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <GLES3/gl3.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine
@@ -98,6 +99,48 @@ std::uint64_t SortKey(const MeshDraw& draw, int level, const glm::mat4& viewProj
            (isTransparent ? 0 : QuantisedDepth(draw.instance, viewProjection));
 }
 
+/// The outline an opaque limb is drawn with in one pass: its own, in the same frame and shape. Blended limbs
+/// keep theirs in the outline pass, which stays opaque.
+int OutlineDrawnWith(const MeshDraw& draw, const FrameDrawList& frame)
+{
+    if (draw.outline < 0 || static_cast<std::size_t>(draw.outline) >= frame.outlines.size() || IsTransparent(draw) ||
+        !IsLimb(draw))
+    {
+        return -1;
+    }
+    const MeshInstance& outline = frame.outlines[static_cast<std::size_t>(draw.outline)];
+    const bool isSameCapsule = outline.model == draw.instance.model && outline.shape.y == draw.instance.shape.y &&
+                               outline.shape.x > draw.instance.shape.x;
+    return isSameCapsule ? draw.outline : -1;
+}
+
+/// The detail level of a capsule drawn as a camera-facing shape (kCapsuleShapeVertex). Each end's rim has
+/// half the level's segments; the nearer end of a limb pointing at the camera looks bigger and its rim spans
+/// up to a whole turn, so such a limb takes a finer level to keep its outline as round.
+int ShapeLevel(const MeshInstance& capsule, const glm::vec4& eye, const glm::mat4& viewProjection, float targetHeight)
+{
+    const float radiusPixels = MeshDetail::PixelRadius(MeshKind::Capsule, capsule, viewProjection, targetHeight);
+    float span = 1.0f; // the larger end's rim, in half turns
+    if (eye.w > 0.5f)
+    {
+        const glm::vec3 axis = glm::vec3(capsule.model[1]) * capsule.shape.y;
+        const glm::vec3 toTop = glm::vec3(capsule.model[3]) + axis - glm::vec3(eye);
+        const glm::vec3 toBottom = toTop - 2.0f * axis;
+        const float top = glm::length(toTop);
+        const float bottom = glm::length(toBottom);
+        const float radius = capsule.shape.x;
+        if (top <= radius || bottom <= radius)
+        {
+            return MeshDetail::kRoundLevels - 1;
+        }
+        const float grown = std::abs(std::asin(radius / top) - std::asin(radius / bottom));
+        const float apart = std::atan2(glm::length(glm::cross(toTop, toBottom)), glm::dot(toTop, toBottom));
+        span += 2.0f * std::asin(std::min(grown / std::max(apart, 1e-6f), 1.0f)) / glm::pi<float>();
+    }
+    // A rim's sag grows with the square of the angle each segment spans.
+    return MeshDetail::LevelForRadius(radiusPixels * span * span);
+}
+
 bool SameRun(std::uint64_t a, std::uint64_t b)
 {
     return (a >> kDepthBits) == (b >> kDepthBits);
@@ -132,6 +175,7 @@ GlRenderBackend::SceneView GlRenderBackend::BeginScene(const FrameDrawList& fram
     if (view.isOffscreen)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
+        view.isMultisampled = sceneTarget.samples > 1;
     }
     else
     {
@@ -208,23 +252,37 @@ void GlRenderBackend::FlushForSoftwareRasteriser() const
 
 void GlRenderBackend::UploadInstances(const FrameDrawList& frame, const SceneView& view)
 {
-    // One instance stream for the frame: sorted meshes, then outlines by level, then blob shadows.
+    // One instance stream for the frame: sorted meshes, then the outlines left by level, then blob shadows.
     const float targetHeight = static_cast<float>(view.height);
     drawOrder.resize(frame.meshes.size());
+    isOutlineWithLimb.assign(frame.outlines.size(), 0);
     for (std::size_t i = 0; i < frame.meshes.size(); ++i)
     {
         const MeshDraw& draw = frame.meshes[i];
-        const int level = MeshDetail::LevelFor(draw.kind, draw.instance, view.viewProjection, targetHeight);
-        drawOrder[i] = {SortKey(draw, level, view.viewProjection), static_cast<int>(i), level};
+        // Multisampling smooths the edge between a limb and its outline only when they are separate shapes.
+        const int outline = view.isMultisampled ? -1 : OutlineDrawnWith(draw, frame);
+        if (outline >= 0)
+        {
+            isOutlineWithLimb[static_cast<std::size_t>(outline)] = 1;
+        }
+        // A limb drawn with its outline covers the outline's radius.
+        const MeshInstance& extent = outline >= 0 ? frame.outlines[static_cast<std::size_t>(outline)] : draw.instance;
+        const int level = IsLimb(draw) ? ShapeLevel(extent, view.eye, view.viewProjection, targetHeight)
+                                       : MeshDetail::LevelFor(draw.kind, extent, view.viewProjection, targetHeight);
+        drawOrder[i] = {SortKey(draw, level, view.viewProjection), static_cast<int>(i), level, outline};
     }
-    outlineOrder.resize(frame.outlines.size());
+    outlineOrder.clear();
     for (std::size_t i = 0; i < frame.outlines.size(); ++i)
     {
+        if (isOutlineWithLimb[i] != 0)
+        {
+            continue;
+        }
         const MeshInstance& outline = frame.outlines[i];
-        const int level = MeshDetail::LevelFor(MeshKind::Capsule, outline, view.viewProjection, targetHeight);
+        const int level = ShapeLevel(outline, view.eye, view.viewProjection, targetHeight);
         const std::uint64_t key =
             (static_cast<std::uint64_t>(level) << 56) | QuantisedDepth(outline, view.viewProjection);
-        outlineOrder[i] = {key, static_cast<int>(i), level};
+        outlineOrder.push_back({key, static_cast<int>(i), level});
     }
     const auto byKey = [](const SortedDraw& a, const SortedDraw& b)
     { return a.key != b.key ? a.key < b.key : a.index < b.index; };
@@ -234,7 +292,18 @@ void GlRenderBackend::UploadInstances(const FrameDrawList& frame, const SceneVie
     instanceScratch.clear();
     for (const SortedDraw& d : drawOrder)
     {
-        instanceScratch.push_back(frame.meshes[static_cast<std::size_t>(d.index)].instance);
+        const MeshDraw& draw = frame.meshes[static_cast<std::size_t>(d.index)];
+        if (((d.key >> kRankShift) & 7) != kLimbRank)
+        {
+            instanceScratch.push_back(draw.instance);
+            continue;
+        }
+        // The limb shader reads only the frame's Y axis and origin, so the other two columns carry the
+        // outline drawn with it: its colour, and its radius (0 for none).
+        MeshInstance& record = instanceScratch.emplace_back(draw.instance);
+        const MeshInstance* outline = d.outline >= 0 ? &frame.outlines[static_cast<std::size_t>(d.outline)] : nullptr;
+        record.model[0] = outline != nullptr ? outline->colour : glm::vec4(0.0f);
+        record.model[2] = glm::vec4(outline != nullptr ? outline->shape.x : 0.0f, 0.0f, 0.0f, 0.0f);
     }
     for (const SortedDraw& d : outlineOrder)
     {
@@ -347,7 +416,7 @@ void GlRenderBackend::DrawShadows(const FrameDrawList& frame, const SceneView& v
     UseMeshProgram(shadowProgram, frame, view);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowPolygonOffset, kShadowPolygonOffset);
-    DrawMeshInstances(MeshKind::Plane, 0, static_cast<int>(frame.meshes.size() + frame.outlines.size()),
+    DrawMeshInstances(MeshKind::Plane, 0, static_cast<int>(frame.meshes.size() + outlineOrder.size()),
                       static_cast<int>(frame.shadows.size()));
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

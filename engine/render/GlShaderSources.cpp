@@ -136,10 +136,11 @@ void main()
 // Seen from the eye each end sphere is a cone of directions; the shape is each end's circle on its cone,
 // square to the view ray, with the rims meeting on the two lines that touch both circles (a nearer end looks
 // bigger, so its arc covers more than half a turn, up to all of it when the limb points at the camera).
-// That covers the pixels the round capsule would. With LIMB 1 the radius is the limb's and the fragment
-// shader finds the capsule's surface along each pixel's ray. With LIMB 0 it is the outline's radius, and the
-// shape sits half that radius behind the ends, grown to keep its size on screen, so the limb's own edge wins
-// the depth test and limbs meeting at a joint hide each other's rim as a hull does. The model is the limb's
+// That covers the pixels the round capsule would. An outline's shape sits half its radius behind the ends,
+// grown to keep its size on screen, so the limb's own surface wins the depth test and limbs meeting at a
+// joint hide each other's rim as a hull does. With LIMB 1 the shape covers the limb and its outline (when it
+// has one) and the fragment shader finds the capsule's surface along each pixel's ray; with LIMB 0 it is an
+// outline on its own (a blended limb's, which stays opaque). The model is the limb's
 // rigid frame (Y along the limb), as the stick figure builds it. LIMB and RIM are defined to 0 or 1.
 const char* const GlShaderSources::kCapsuleShapeVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -155,8 +156,9 @@ uniform vec4 uEye; ///< the eye's position and 1, or for orthographic views the 
 flat out vec4 vColour;
 #if LIMB
 out vec3 vWorld;
-flat out vec4 vTop;
-flat out vec3 vBottom;
+flat out vec4 vTop;    ///< the top end and the limb's radius
+flat out vec4 vBottom; ///< the bottom end, and 1 when the limb has an outline
+flat out vec4 vOutlineColour;
 #if RIM
 flat out float vRim;
 #endif
@@ -172,11 +174,15 @@ float AngularRadius(float radius, float distanceToEye)
 void main()
 {
 #if LIMB
-    const float kPushBack = 0.0;
+    // The limb record: iModel0 is its outline's colour and iModel2.x the outline's radius (0 for none). With
+    // an outline the shape covers it, at the outline's depth.
+    bool hasOutline = iModel2.x > iShape.x;
+    float radius = hasOutline ? iModel2.x : iShape.x;
+    float kPushBack = hasOutline ? 0.5 : 0.0;
 #else
     const float kPushBack = 0.5;
-#endif
     float radius = iShape.x;
+#endif
     vec3 top = iModel3.xyz + iModel1.xyz * iShape.y;
     vec3 bottom = iModel3.xyz - iModel1.xyz * iShape.y;
     bool isTop = aCapSign > 0.0;
@@ -214,8 +220,9 @@ void main()
     vColour = iColour;
 #if LIMB
     vWorld = world.xyz;
-    vTop = vec4(top, radius);
-    vBottom = bottom;
+    vTop = vec4(top, iShape.x);
+    vBottom = vec4(bottom, hasOutline ? 1.0 : 0.0);
+    vOutlineColour = iModel0;
 #if RIM
     vRim = iShape.w;
 #endif
@@ -226,8 +233,9 @@ void main()
 }
 )";
 
-// Lit like kMeshFragment, with the normal and depth of the point where the pixel's ray meets the capsule.
-// Rays that graze past it (the shape's edge can overhang the round outline by a fraction of a pixel) take
+// Lit like kMeshFragment, with the normal and depth of the point where the pixel's ray meets the capsule. A
+// ray that passes the capsule shows the outline when the limb has one (at the depth of the flat shape);
+// otherwise it grazes the edge (the shape can overhang the round outline by a fraction of a pixel) and takes
 // the point of closest approach.
 const char* const GlShaderSources::kLimbFragment = R"(#version 300 es
 precision highp float;
@@ -242,7 +250,8 @@ uniform vec3 uFogColour;
 in vec3 vWorld;
 flat in vec4 vColour;
 flat in vec4 vTop;
-flat in vec3 vBottom;
+flat in vec4 vBottom;
+flat in vec4 vOutlineColour;
 #if RIM
 flat in float vRim;
 uniform float uRimStrength;
@@ -251,40 +260,53 @@ out vec4 fragColour;
 void main()
 {
     float radius = vTop.w;
-    vec3 along = vTop.xyz - vBottom;
+    vec3 bottom = vBottom.xyz;
+    vec3 along = vTop.xyz - bottom;
     bool isPerspective = uEye.w > 0.5;
     vec3 ray = isPerspective ? normalize(vWorld - uEye.xyz) : uEye.xyz;
     // Orthographic rays start far enough in front of the limb.
     vec3 eye = isPerspective ? uEye.xyz : vWorld - ray * (length(along) + 4.0 * radius + 1.0);
-    vec3 fromBottom = eye - vBottom;
+    vec3 fromBottom = eye - bottom;
     float alongSquared = dot(along, along);
     float rayAlong = dot(along, ray);
     float eyeAlong = dot(along, fromBottom);
     // The straight part first: a ray meeting it between the ends hits there; otherwise the nearer end's sphere.
     float across = alongSquared - rayAlong * rayAlong;
-    vec3 sphere = rayAlong > 0.0 ? vBottom : vTop.xyz;
+    vec3 sphere = rayAlong > 0.0 ? bottom : vTop.xyz;
     float travelled = -1.0;
+    bool isHit = false;
     if (across > 1e-10 * alongSquared && alongSquared > 1e-12)
     {
         float b = alongSquared * dot(ray, fromBottom) - eyeAlong * rayAlong;
         float c = alongSquared * (dot(fromBottom, fromBottom) - radius * radius) - eyeAlong * eyeAlong;
-        float t = (-b - sqrt(max(b * b - across * c, 0.0))) / across;
+        float h = b * b - across * c;
+        float t = (-b - sqrt(max(h, 0.0))) / across;
         float y = eyeAlong + t * rayAlong;
         if (y > 0.0 && y < alongSquared)
         {
             travelled = t;
+            isHit = h >= 0.0;
         }
-        sphere = y <= 0.0 ? vBottom : vTop.xyz;
+        sphere = y <= 0.0 ? bottom : vTop.xyz;
     }
     if (travelled < 0.0)
     {
         vec3 fromCentre = eye - sphere;
         float b = dot(ray, fromCentre);
-        float c = dot(fromCentre, fromCentre) - radius * radius;
-        travelled = -b - sqrt(max(b * b - c, 0.0));
+        float h = b * b - (dot(fromCentre, fromCentre) - radius * radius);
+        travelled = -b - sqrt(max(h, 0.0));
+        isHit = h >= 0.0;
+    }
+    if (!isHit && vBottom.w > 0.5)
+    {
+        float outlineDistance = isPerspective ? length(vWorld - uEye.xyz) : dot(uDepthRow, vec4(vWorld, 1.0));
+        float outlineFog = clamp((outlineDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+        fragColour = vec4(mix(vOutlineColour.rgb, uFogColour, outlineFog), vOutlineColour.a);
+        gl_FragDepth = gl_FragCoord.z;
+        return;
     }
     vec3 hit = eye + ray * travelled;
-    vec3 nearest = vBottom + along * clamp(dot(hit - vBottom, along) / max(alongSquared, 1e-12), 0.0, 1.0);
+    vec3 nearest = bottom + along * clamp(dot(hit - bottom, along) / max(alongSquared, 1e-12), 0.0, 1.0);
     vec3 n = normalize(hit - nearest);
     float wrap = dot(n, uToLight) * 0.5 + 0.5;
     vec3 colour = vColour.rgb * (uAmbient + uLightColour * (wrap * wrap));

@@ -131,6 +131,7 @@ void Renderer::AddCapsule(const glm::vec3& a, const glm::vec3& b, float radius, 
     {
         return;
     }
+    frame.meshes.back().outline = static_cast<int>(frame.outlines.size());
     frame.outlines.push_back(
         {model, outlineColour, {radius + outlineWidth, halfLength, Shading(MeshShading::Outline), 0.0f}});
 }

@@ -14,6 +14,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
@@ -29,8 +30,10 @@ constexpr float kFieldOfView = 50.0f;
 const glm::vec4 kSky{0.2f, 0.6f, 1.0f, 1.0f};
 const glm::vec4 kLimb{0.9f, 0.9f, 0.9f, 1.0f};
 const glm::vec3 kEye{0.0f, 1.1f, -3.5f};
-// Pixels this close to an edge may go either way (tessellation keeps within half a pixel).
-constexpr float kEdgeMarginPixels = 1.5f;
+// Pixels this close to an edge may go either way: tessellation keeps within half a pixel, and multisampling
+// blends the pixels an edge crosses.
+constexpr float kEdgeMarginPixels = 1.0f;
+constexpr float kMultisampledEdgeMarginPixels = 1.5f;
 
 struct Case
 {
@@ -107,7 +110,7 @@ std::pair<float, float> RayToSegment(const glm::vec3& origin, const glm::vec3& d
     return {glm::length(point - direction * t), t};
 }
 
-class LimbOutline : public ::testing::TestWithParam<Case>
+class LimbOutline : public ::testing::TestWithParam<std::tuple<Case, int>>
 {
 protected:
     void SetUp() override
@@ -125,7 +128,7 @@ protected:
         std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(&error);
         ASSERT_NE(backend, nullptr) << error;
         renderer = std::make_unique<Renderer>(std::move(backend));
-        renderer->SetQuality(3);
+        renderer->SetQuality(std::get<1>(GetParam()));
     }
 
     std::unique_ptr<GlWindow> window;
@@ -134,7 +137,7 @@ protected:
 
 TEST_P(LimbOutline, CoversTheRimAroundTheLimbSeenFromAnyAngle)
 {
-    const Case& c = GetParam();
+    const Case& c = std::get<0>(GetParam());
     const glm::mat4 view = Renderer::LookAtView(kEye, {0.0f, 1.1f, 0.0f});
     const float aspect = static_cast<float>(kWidth) / kHeight;
     const float h = kOrthographicHalfHeight;
@@ -161,6 +164,7 @@ TEST_P(LimbOutline, CoversTheRimAroundTheLimbSeenFromAnyAngle)
     const glm::vec3 outlineColour = glm::vec3(frame.outlines[0].colour);
 
     const glm::mat4 toWorld = glm::inverse(projection * view);
+    const float edgeMargin = std::get<1>(GetParam()) >= 5 ? kMultisampledEdgeMarginPixels : kEdgeMarginPixels;
     const float pixelsPerUnitAtOne = static_cast<float>(kHeight) * 0.5f / std::tan(glm::radians(kFieldOfView) * 0.5f);
     int counted[3] = {0, 0, 0};
     int wrong = 0;
@@ -190,7 +194,7 @@ TEST_P(LimbOutline, CoversTheRimAroundTheLimbSeenFromAnyAngle)
             }
             const float metresPerPixel =
                 c.isOrthographic ? 2.0f * kOrthographicHalfHeight / kHeight : along / pixelsPerUnitAtOne;
-            const float margin = kEdgeMarginPixels * metresPerPixel;
+            const float margin = edgeMargin * metresPerPixel;
             Seen expected = Seen::Unclear;
             if (distance < limbRadius - margin)
             {
@@ -239,8 +243,12 @@ TEST_P(LimbOutline, CoversTheRimAroundTheLimbSeenFromAnyAngle)
     EXPECT_GT(counted[static_cast<int>(Seen::Outline)], 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, LimbOutline, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+// Quality 3 draws each limb and its outline as one shape; multisampled quality 5 draws them apart.
+INSTANTIATE_TEST_SUITE_P(Views, LimbOutline, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(3, 5)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, int>>& param) {
+                             return std::string(std::get<0>(param.param).name) + "Quality" +
+                                    std::to_string(std::get<1>(param.param));
+                         });
 
 } // namespace
 } // namespace engine
