@@ -251,6 +251,8 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
     {
         world->removeRigidBody(body.rigidBody.get());
         body.isInWorld = false;
+        std::erase(layerMembers[static_cast<std::size_t>(body.listedLayer)], &body);
+        body.listedLayer = -1;
     }
 }
 
@@ -329,6 +331,8 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
         const int mask = static_cast<int>(matrix.Mask(body.layer));
         world->addRigidBody(&rb, group, mask);
         body.isInWorld = true;
+        layerMembers[static_cast<std::size_t>(body.layer)].push_back(&body);
+        body.listedLayer = body.layer;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <BulletDynamics/Dynamics/btSimulationIslandManagerMt.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,7 @@ struct PhysicsBody
     bool isInWorld = false;
     glm::bvec3 freezeRotation{false};
     int layer = 0;
+    int listedLayer = -1; ///< the layer list of Impl::layerMembers it is in while in the world; -1 for none
     std::uint32_t group = 0;
     void* user = nullptr;
 
@@ -76,6 +78,9 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> exits;
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
+    /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
+    /// (the level geometry under a fighter's feet) tests these few directly instead of walking the tree.
+    std::array<std::vector<PhysicsBody*>, LayerMatrix::kLayerCount> layerMembers;
     std::vector<btSimulationIslandManagerMt::Island*> sharedIslands;
     std::vector<btSimulationIslandManagerMt::Island*> apartIslands;
 
@@ -102,6 +107,8 @@ struct PhysicsWorld::Impl
     /// Overlap of a probe shape with every body passing the filters; ids appended to `out`, then sorted.
     void Overlap(const btCollisionShape& probeShape, const btTransform& probeFrame, int layerMask, bool includeTriggers,
                  std::vector<BodyId>& out, bool stopAtFirst);
+    /// Fills `candidates` with the bodies passing the filters whose broadphase bounds meet lo..hi.
+    void GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers);
     [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);
 
     void UpdateContacts();
