@@ -2,6 +2,8 @@
 // pixel whose view ray passes within the limb's radius of a bone shows a limb, those within the outline
 // radius (and outside every limb) show the outline, and the rest the sky, whatever way the limbs point.
 
+#include "HiddenTestWindow.h"
+
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/Renderer.h"
@@ -116,11 +118,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        WindowSettings settings;
-        settings.isHidden = true;
-        settings.isResizable = false;
-        settings.hasVsync = false;
-        window = GlWindow::Create(settings, &error);
+        window = test::CreateHiddenTestWindow(&error);
         if (!window)
         {
             GTEST_SKIP() << "no GL window: " << error;
