@@ -38,6 +38,9 @@ constexpr const char* kFightersButton = "MenuCanvas/MainMenu/CharactersButton";
 constexpr const char* kGunsButton = "MenuCanvas/MainMenu/GunsButton";
 constexpr const char* kFightersBack = "MenuCanvas/Characters/BackButton";
 constexpr const char* kGunsBack = "MenuCanvas/Guns/BackButton";
+constexpr const char* kFightersNext = "MenuCanvas/Characters/NextButton";
+constexpr const char* kFightersBuy = "MenuCanvas/Characters/Shop/BuyButton";
+constexpr const char* kNeedCashClose = "MenuCanvas/Characters/NeedCash/Card/CloseButton";
 constexpr const char* kFreeCoins = "MenuCanvas/MainMenu/FreeCoinsButton";
 constexpr const char* kAdClose = "AdPanel/CloseButton";
 constexpr const char* kInfoMessage = "MenuCanvas/InfoDialog/Panel/Card/Message";
@@ -54,7 +57,8 @@ bool IsShown(std::string_view path)
 }
 } // namespace
 
-FrontDoorRoute::FrontDoorRoute(int levelNumber, int difficultyLevel) : level(levelNumber), difficulty(difficultyLevel)
+FrontDoorRoute::FrontDoorRoute(int levelNumber, int difficultyLevel, bool buysFighter)
+    : level(levelNumber), difficulty(difficultyLevel), shopStep(buysFighter ? ShopStep::Open : ShopStep::Done)
 {
 }
 
@@ -146,6 +150,54 @@ bool FrontDoorRoute::TakeFreeCoins(engine::Engine& e, float now)
     return false;
 }
 
+bool FrontDoorRoute::BuyFighter(engine::Engine& e, float now)
+{
+    if (shopStep == ShopStep::Done || e.ActiveScene().name() != "Menus")
+    {
+        return false;
+    }
+    if (shopStepSince == 0.0f)
+    {
+        shopStepSince = now;
+    }
+    if (now - shopStepSince > kCoinsStepSeconds)
+    {
+        engine::Log::Warning("autoplay", "the fighters shop did not answer; going on to the level");
+        shopStep = ShopStep::Done;
+        return false;
+    }
+    const auto next = [&](ShopStep step)
+    {
+        shopStep = step;
+        shopStepSince = now;
+        return true;
+    };
+    switch (shopStep)
+    {
+    case ShopStep::Open:
+        return IsShown(kPlay) && TapIfUsable(e, kFightersButton) && next(ShopStep::Next);
+    case ShopStep::Next:
+        return TapIfUsable(e, kFightersNext) && next(ShopStep::Buy);
+    case ShopStep::Buy:
+        if (IsShown(kNeedCashClose))
+        {
+            engine::Log::Warning("autoplay", "the profile's cash does not cover the fighter; nothing bought");
+            return TapIfUsable(e, kNeedCashClose) && next(ShopStep::Back);
+        }
+        if (!IsShown(kFightersBuy))
+        {
+            // Owned already, or bought by the last tap.
+            return next(ShopStep::Back);
+        }
+        return TapIfUsable(e, kFightersBuy, "shop-buy");
+    case ShopStep::Back:
+        return TapIfUsable(e, kFightersBack) && next(ShopStep::Done);
+    case ShopStep::Done:
+        break;
+    }
+    return true;
+}
+
 bool FrontDoorRoute::TapIfShown(engine::Engine& e, std::string_view path, std::string_view picture)
 {
     engine::GameObject* button = engine::FindGameObject(path);
@@ -220,7 +272,7 @@ void FrontDoorRoute::BeforeFrame(engine::Engine& e)
         PrepareMenus();
     }
     const bool tapped =
-        TapIfShown(e, kConsent, "consent") || PassTutorial(e) || TakeFreeCoins(e, now) ||
+        TapIfShown(e, kConsent, "consent") || PassTutorial(e) || TakeFreeCoins(e, now) || BuyFighter(e, now) ||
         TapIfShown(e, kPlay, "menu") || TapIfShown(e, kStory, "modes") ||
         (!hasChosenDifficulty && IsShown(kDifficultyPage) &&
          TapIfShown(e, kToggles[std::clamp(difficulty, 0, 3)], "difficulty") && (hasChosenDifficulty = true)) ||
