@@ -21,6 +21,9 @@ namespace
 constexpr int kIslandBatchBodies = 16;
 // Fewer bodies than this in all islands together are solved on the stepping thread alone.
 constexpr int kMinBodiesForWorkers = 96;
+// An island of this many bodies is solved by all the workers together rather than by one of them: a crowd
+// pressed together is one island, and alone it is most of the solver's work.
+constexpr int kCrowdIslandBodies = 64;
 // Measured on the crowd benchmark: six solver rounds hold fighters and stacked props as steadily as
 // Bullet's ten for a fraction of the solve time, and stretching each moving body's broadphase bounds by half
 // its size along its motion saves re-inserting it into the tree on most steps.
@@ -167,6 +170,7 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
         {
             islandSolvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
         }
+        crowdSolver = std::make_unique<PhysicsCrowdSolver>(*workers);
         // The island world wants its solver pool type; the islands themselves go to the solvers above.
         auto pool = std::make_unique<btConstraintSolverPoolMt>(1);
         auto mt = std::make_unique<btDiscreteDynamicsWorldMt>(dispatcher.get(), broadphase.get(), pool.get(), nullptr,
@@ -195,11 +199,18 @@ void PhysicsWorld::Impl::SolveIslands(btAlignedObjectArray<btSimulationIslandMan
     // body can touch several islands: those islands are solved one after another on this thread.
     std::vector<btSimulationIslandManagerMt::Island*>& shared = impl.sharedIslands;
     std::vector<btSimulationIslandManagerMt::Island*>& apart = impl.apartIslands;
+    std::vector<btSimulationIslandManagerMt::Island*>& crowds = impl.crowdIslands;
     shared.clear();
     apart.clear();
+    crowds.clear();
     for (int i = 0; i < islands.size(); ++i)
     {
         btSimulationIslandManagerMt::Island* island = islands[i];
+        if (island->bodyArray.size() >= kCrowdIslandBodies)
+        {
+            crowds.push_back(island);
+            continue;
+        }
         bool touchesKinematic = island->constraintArray.size() > 0;
         for (int m = 0; m < island->manifoldArray.size() && !touchesKinematic; ++m)
         {
@@ -207,6 +218,11 @@ void PhysicsWorld::Impl::SolveIslands(btAlignedObjectArray<btSimulationIslandMan
             touchesKinematic = manifold->getBody0()->isKinematicObject() || manifold->getBody1()->isKinematicObject();
         }
         (touchesKinematic ? shared : apart).push_back(island);
+    }
+    // One at a time on this thread, each spread over the workers: no other island is being solved meanwhile.
+    for (btSimulationIslandManagerMt::Island* island : crowds)
+    {
+        btSimulationIslandManagerMt::solveIsland(impl.crowdSolver.get(), *island, params);
     }
     // Bullet hands the islands over largest first, which is the order that balances best. A level's few
     // fighters are solved faster on this thread than the workers can be woken.

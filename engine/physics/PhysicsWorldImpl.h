@@ -2,6 +2,7 @@
 // Private to engine/physics: the Bullet objects behind PhysicsWorld. Included only by the physics sources,
 // so no Bullet type ever reaches a public header.
 
+#include "engine/physics/PhysicsCrowdSolver.h"
 #include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -64,6 +65,7 @@ struct PhysicsWorld::Impl
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btConstraintSolver> solver;
     std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> islandSolvers; ///< one per worker
+    std::unique_ptr<PhysicsCrowdSolver> crowdSolver; ///< a large island, over all the workers
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PhysicsPairFilter pairFilter;
 
@@ -78,6 +80,7 @@ struct PhysicsWorld::Impl
     std::vector<btCollisionObject*> candidates;
     std::vector<btSimulationIslandManagerMt::Island*> sharedIslands;
     std::vector<btSimulationIslandManagerMt::Island*> apartIslands;
+    std::vector<btSimulationIslandManagerMt::Island*> crowdIslands;
 
     Impl(const LayerMatrix& layerMatrix, int threadCount);
     /// Solves the islands of one step over the workers (Bullet's island manager calls it).
