@@ -69,7 +69,7 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         }
         return;
     }
-    ForEachTask(
+        ForEachTask(
         [&](int /*task*/, int begin, int end)
         {
             for (int i = begin; i < end; ++i)
@@ -80,8 +80,7 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
 }
 
 bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifoldCount)
-{
-    const int bodyCount = m_tmpSolverBodyPool.size();
+{    const int bodyCount = m_tmpSolverBodyPool.size();
     // Each moving body's weight: itself and its contacts, which are what the solver spends its time on.
     weightOfBody.assign(static_cast<std::size_t>(bodyCount), 0);
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -113,16 +112,28 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
                               weightOfBody[static_cast<std::size_t>(id)] > 0;
         return isMoving ? id : -1;
     };
+    // Reading the manifolds is most of the planning's time: over the workers, into a compact list.
+    manifoldBodies.resize(static_cast<std::size_t>(manifoldCount));
+    workers.ParallelFor(manifoldCount, kRowsPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int m = begin; m < end; ++m)
+                            {
+                                const btPersistentManifold& manifold = *manifolds[m];
+                                manifoldBodies[static_cast<std::size_t>(m)] = {movingBodyOf(manifold.getBody0()),
+                                                                               movingBodyOf(manifold.getBody1()),
+                                                                               manifold.getNumContacts()};
+                            }
+                        });
     long long total = moving;
-    for (int m = 0; m < manifoldCount; ++m)
+    for (const ManifoldBodies& m : manifoldBodies)
     {
-        const int contacts = manifolds[m]->getNumContacts();
-        for (const int id : {movingBodyOf(manifolds[m]->getBody0()), movingBodyOf(manifolds[m]->getBody1())})
+        for (const int id : {m.bodyA, m.bodyB})
         {
             if (id >= 0)
             {
-                weightOfBody[static_cast<std::size_t>(id)] += contacts;
-                total += contacts;
+                weightOfBody[static_cast<std::size_t>(id)] += m.contacts;
+                total += m.contacts;
             }
         }
     }
@@ -161,7 +172,8 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
     taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
     for (int m = 0; m < manifoldCount; ++m)
     {
-        const int task = TaskOf(movingBodyOf(manifolds[m]->getBody0()), movingBodyOf(manifolds[m]->getBody1()));
+        const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
+        const int task = TaskOf(bodies.bodyA, bodies.bodyB);
         taskOfManifold[static_cast<std::size_t>(m)] = task;
         ++taskStart[static_cast<std::size_t>(task) + 1];
     }
@@ -192,8 +204,7 @@ int PhysicsCrowdSolver::TaskOf(int bodyA, int bodyB) const
 }
 
 bool PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
-{
-    const int rowCount = m_tmpSolverContactConstraintPool.size();
+{    const int rowCount = m_tmpSolverContactConstraintPool.size();
     const int bodyCount = static_cast<int>(stripOfBody.size());
     const auto movingBody = [&](int id) { return id < bodyCount && stripOfBody[static_cast<std::size_t>(id)] >= 0 ? id : -1; };
     taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
@@ -217,6 +228,7 @@ bool PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
     // writes its (zero) velocity change each time, so a shared one would bounce between the workers' caches.
     // Each task gets its own copy instead.
     const int firstCopy = m_tmpSolverBodyPool.size();
+    m_tmpSolverBodyPool.reserve(firstCopy + stripCount + 1); // exactly, rather than doubling
     for (int t = 0; t <= stripCount; ++t)
     {
         initSolverBody(&m_tmpSolverBodyPool.expandNonInitializing(), nullptr, info.m_timeStep);
@@ -292,7 +304,7 @@ btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyIterations(btCollisionObject
     }
     // As Bullet's: the push (split impulse) rounds stop once nothing is pushed apart any more, the velocity
     // rounds once nothing changes. The two work on separate velocities, so they share each round's passes.
-    const int iterations = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
+        const int iterations = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
     bool isPushing = info.m_splitImpulse;
     for (int iteration = 0; iteration < iterations; ++iteration)
     {

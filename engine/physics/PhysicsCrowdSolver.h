@@ -67,13 +67,21 @@ private:
         body(stripCount, taskStart[leftovers], taskStart[leftovers + 1]);
     }
 
+    struct ManifoldBodies
+    {
+        int bodyA = -1; ///< solver body, or -1 for one that does not move
+        int bodyB = -1;
+        int contacts = 0;
+    };
+
     PhysicsWorkers& workers;
     bool isSplit = false; ///< this island's contacts are set up and solved by the strips
     int stripCount = 0;
     std::vector<int> weightOfBody;          ///< per solver body: 1 plus its contacts if it moves, else 0
     std::vector<long long> stripOfSlice;    ///< first each slice's weight, then its strip
     std::vector<int> stripOfBody;           ///< per solver body: its strip, or -1 for one that does not move
-    std::vector<int> taskOfManifold;        ///< per manifold in the island's order
+    std::vector<ManifoldBodies> manifoldBodies; ///< per manifold in the island's order
+    std::vector<int> taskOfManifold;            ///< per manifold in the island's order
     std::vector<btPersistentManifold*> sortedManifolds;
     std::vector<int> fill;
     std::vector<int> taskStart;       ///< per task and the leftovers: first row; one more entry ends the last

@@ -14,16 +14,6 @@ constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
 // Reads of the clock while spinning: one every this many pauses.
 constexpr int kPausesPerClockRead = 64;
 
-// Tells the core this thread is spinning (frees the core's other thread, saves power); unlike a yield it
-// does not give the thread's time away, which on a loaded machine may not come back for milliseconds.
-inline void Pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
-#endif
-}
 } // namespace
 
 PhysicsWorkers::PhysicsWorkers(int threadCount) : cursors(static_cast<std::size_t>(std::max(1, threadCount)))
@@ -129,7 +119,7 @@ void PhysicsWorkers::Run(int count, int grain, Task task)
     {
         if (spins < kPausesPerClockRead * 16)
         {
-            Pause();
+            PhysicsWorkers::Pause();
         }
         else
         {
@@ -138,18 +128,39 @@ void PhysicsWorkers::Run(int count, int grain, Task task)
     }
 }
 
+void PhysicsWorkers::WakeAll()
+{
+    {
+        std::lock_guard lock(mutex);
+        if (sleepers == 0)
+        {
+            return;
+        }
+        isWaking = true;
+    }
+    wake.notify_all();
+}
+
 void PhysicsWorkers::WorkerLoop(int worker)
 {
     std::uint32_t seen = 0;
     for (;;)
     {
-        const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+        auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
         for (int spins = 1; generation.load(std::memory_order_acquire) == seen; ++spins)
         {
-            Pause();
-            if (spins % kPausesPerClockRead == 0 && std::chrono::steady_clock::now() >= spinUntil)
+            PhysicsWorkers::Pause();
+            if (spins % kPausesPerClockRead == 0)
             {
-                break;
+                const auto now = std::chrono::steady_clock::now();
+                if (awake.load(std::memory_order_relaxed) > 0)
+                {
+                    spinUntil = now + kSpinBeforeSleep;
+                }
+                else if (now >= spinUntil)
+                {
+                    break;
+                }
             }
         }
         Job job;
@@ -158,8 +169,13 @@ void PhysicsWorkers::WorkerLoop(int worker)
             if (generation.load(std::memory_order_acquire) == seen)
             {
                 ++sleepers;
-                wake.wait(lock, [&] { return generation.load(std::memory_order_acquire) != seen; });
+                wake.wait(lock, [&] { return generation.load(std::memory_order_acquire) != seen || isWaking; });
                 --sleepers;
+                if (generation.load(std::memory_order_acquire) == seen)
+                {
+                    isWaking = sleepers > 0; // the last one up clears it
+                    continue;                // woken without a job: spin for the next one
+                }
             }
             if (isStopping)
             {

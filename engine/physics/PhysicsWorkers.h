@@ -36,8 +36,47 @@ public:
              { (*static_cast<const Body*>(context))(begin, end, worker); }});
     }
 
+    /// While one of these lives, idle workers keep spinning instead of going to sleep: a step runs serial
+    /// stretches of a few hundred microseconds between its loops, and a worker woken from sleep may take
+    /// longer than that to run again on a busy machine, leaving the next loop to the calling thread alone.
+    class AwakeScope
+    {
+    public:
+        explicit AwakeScope(PhysicsWorkers* pool) : workers(pool)
+        {
+            if (workers != nullptr)
+            {
+                workers->awake.fetch_add(1, std::memory_order_relaxed);
+                workers->WakeAll();
+            }
+        }
+        ~AwakeScope()
+        {
+            if (workers != nullptr)
+            {
+                workers->awake.fetch_sub(1, std::memory_order_relaxed);
+            }
+        }
+        AwakeScope(const AwakeScope&) = delete;
+        AwakeScope& operator=(const AwakeScope&) = delete;
+
+    private:
+        PhysicsWorkers* workers;
+    };
+
     /// The count the machine suits: its cores minus one (the game's own thread), 1 to 4.
     [[nodiscard]] static int DefaultThreadCount();
+
+    /// Tells the core this thread is spinning (frees the core's other thread, saves power); unlike a yield it
+    /// does not give the thread's time away, which on a loaded machine may not come back for milliseconds.
+    static void Pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+        asm volatile("yield");
+#endif
+    }
 
 private:
     struct Task
@@ -53,6 +92,8 @@ private:
         std::uint32_t generation = 0;
     };
     void Run(int count, int grain, Task task);
+    /// Wakes sleeping workers so they are spinning by the time the next loop starts.
+    void WakeAll();
     void WorkerLoop(int worker);
     /// Claims and runs chunks of `job` until none is left or a newer job has started.
     void RunChunks(const Job& job, int worker);
@@ -63,6 +104,8 @@ private:
     Job current;             ///< guarded by `mutex`
     bool isStopping = false; ///< guarded by `mutex`
     int sleepers = 0;        ///< workers waiting on `wake`; guarded by `mutex`
+    bool isWaking = false;   ///< sleepers are to get up without a job; guarded by `mutex`
+    std::atomic<int> awake{0}; ///< live AwakeScopes
     std::atomic<std::uint32_t> generation{0};
     /// A job's items are cut into one part per worker, and each worker starts on its own part before helping
     /// with the others: loops over the same items run on the same threads, whose caches then hold them. Each
