@@ -28,6 +28,12 @@ void PhysicsCrowdSolver::convertBodies(btCollisionObject** bodies, int bodyCount
 {
     // As Bullet's, whose loop over the bodies runs serially here: each body is converted on its own.
     m_kinematicBodyUniqueIdToSolverBodyTable.resize(0);
+    // Room for the static body's copies too, and for a growing island, so the pool is not copied each step.
+    const int room = bodyCount + 1 + kMaxStrips + 1;
+    if (m_tmpSolverBodyPool.capacity() < room)
+    {
+        m_tmpSolverBodyPool.reserve(room + room / 16);
+    }
     m_tmpSolverBodyPool.resizeNoInitialize(bodyCount + 1);
     m_fixedBodyId = bodyCount;
     initSolverBody(&m_tmpSolverBodyPool[m_fixedBodyId], nullptr, info.m_timeStep);
@@ -53,10 +59,11 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         initSolverBody(&fixedBody, nullptr, info.m_timeStep);
     }
     // Joints keep Bullet's own order, as does an island that does not split.
+    hasKinematic = true; // until the plan has looked at every manifold
     isSplit = m_tmpSolverNonContactConstraintPool.size() == 0 && PlanTasks(manifolds, manifoldCount);
     // Finds each contact's bodies and places its rows, in the manifolds' order (serially). With the manifolds
     // in task order each task's rows lie together, and no two workers write to one cache line.
-    allocAllContactConstraints(isSplit ? sortedManifolds.data() : manifolds, manifoldCount, info);
+    AllocateRows(isSplit ? sortedManifolds.data() : manifolds, manifoldCount, info);
     isSplit = isSplit && m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && FindTaskRows(info);
     m_useBatching = isSplit;
     // Filling a row in warm-starts its bodies with last step's impulse, so the rows are filled task by task
@@ -77,6 +84,53 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
                 internalSetupContactConstraints(i, info);
             }
         });
+}
+
+void PhysicsCrowdSolver::AllocateRows(btPersistentManifold** manifolds, int manifoldCount,
+                                      const btContactSolverInfo& info)
+{
+    // Bullet's allocAllContactConstraints, with its per-manifold loops over the workers and its list of the
+    // manifolds' contacts kept from step to step rather than allocated anew. Finding a kinematic body's
+    // solver body may add one, which only the stepping thread may do.
+    const auto size = [](auto& pool, int count)
+    {
+        if (pool.capacity() < count)
+        {
+            pool.reserve(count + count / 16); // Bullet's headroom, so a growing crowd does not copy every step
+        }
+        pool.resizeNoInitialize(count);
+    };
+    size(cachedInfo, manifoldCount);
+    const auto collect = [&](int begin, int end, int /*worker*/)
+    { internalCollectContactManifoldCachedInfo(&cachedInfo[begin], manifolds + begin, end - begin, info); };
+    if (hasKinematic)
+    {
+        collect(0, manifoldCount, 0);
+    }
+    else
+    {
+        workers.ParallelFor(manifoldCount, kRowsPerChunk, collect);
+    }
+    int contacts = 0;
+    int rollingFrictions = 0;
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        btContactManifoldCachedInfo& manifold = cachedInfo[m];
+        manifold.contactIndex = contacts;
+        manifold.rollingFrictionIndex = rollingFrictions;
+        for (int i = 0; i < manifold.numTouchingContacts; ++i)
+        {
+            rollingFrictions += manifold.contactHasRollingFriction[i] ? 3 : 0; // rolling about three axes
+        }
+        contacts += manifold.numTouchingContacts;
+    }
+    size(m_tmpSolverContactConstraintPool, contacts);
+    size(m_rollingFrictionIndexTable, contacts);
+    size(m_tmpSolverContactFrictionConstraintPool, contacts * m_numFrictionDirections);
+    size(m_tmpSolverContactRollingFrictionConstraintPool, rollingFrictions);
+    workers.ParallelFor(manifoldCount, kRowsPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        { internalAllocContactConstraints(&cachedInfo[begin], end - begin); });
 }
 
 bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifoldCount)
@@ -120,14 +174,18 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
                             for (int m = begin; m < end; ++m)
                             {
                                 const btPersistentManifold& manifold = *manifolds[m];
-                                manifoldBodies[static_cast<std::size_t>(m)] = {movingBodyOf(manifold.getBody0()),
-                                                                               movingBodyOf(manifold.getBody1()),
-                                                                               manifold.getNumContacts()};
+                                manifoldBodies[static_cast<std::size_t>(m)] = {
+                                    movingBodyOf(manifold.getBody0()), movingBodyOf(manifold.getBody1()),
+                                    manifold.getNumContacts(),
+                                    manifold.getBody0()->isKinematicObject() ||
+                                        manifold.getBody1()->isKinematicObject()};
                             }
                         });
     long long total = moving;
+    hasKinematic = false;
     for (const ManifoldBodies& m : manifoldBodies)
     {
+        hasKinematic = hasKinematic || m.hasKinematic;
         for (const int id : {m.bodyA, m.bodyB})
         {
             if (id >= 0)
@@ -228,7 +286,6 @@ bool PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
     // writes its (zero) velocity change each time, so a shared one would bounce between the workers' caches.
     // Each task gets its own copy instead.
     const int firstCopy = m_tmpSolverBodyPool.size();
-    m_tmpSolverBodyPool.reserve(firstCopy + stripCount + 1); // exactly, rather than doubling
     for (int t = 0; t <= stripCount; ++t)
     {
         initSolverBody(&m_tmpSolverBodyPool.expandNonInitializing(), nullptr, info.m_timeStep);

@@ -35,6 +35,8 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 private:
+    /// Finds each manifold's contacts and places their rows, in the manifolds' order.
+    void AllocateRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
     /// Cuts the moving bodies into strips and puts the manifolds in task order (`sortedManifolds`); false
     /// when the island has too few moving bodies to split.
     bool PlanTasks(btPersistentManifold** manifolds, int manifoldCount);
@@ -72,10 +74,12 @@ private:
         int bodyA = -1; ///< solver body, or -1 for one that does not move
         int bodyB = -1;
         int contacts = 0;
+        bool hasKinematic = false;
     };
 
     PhysicsWorkers& workers;
-    bool isSplit = false; ///< this island's contacts are set up and solved by the strips
+    bool isSplit = false;      ///< this island's contacts are set up and solved by the strips
+    bool hasKinematic = false; ///< a kinematic body touches the island
     int stripCount = 0;
     std::vector<int> weightOfBody;          ///< per solver body: 1 plus its contacts if it moves, else 0
     std::vector<long long> stripOfSlice;    ///< first each slice's weight, then its strip
@@ -84,6 +88,7 @@ private:
     std::vector<int> taskOfManifold;            ///< per manifold in the island's order
     std::vector<btPersistentManifold*> sortedManifolds;
     std::vector<int> fill;
+    btAlignedObjectArray<btContactManifoldCachedInfo> cachedInfo;
     std::vector<int> taskStart;       ///< per task and the leftovers: first row; one more entry ends the last
     std::vector<btScalar> residuals;  ///< per task and the leftovers: velocity then push residual
 };
