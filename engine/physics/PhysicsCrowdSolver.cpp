@@ -13,6 +13,9 @@ namespace
 // is late; fewer moving bodies than this per strip leave too few contacts inside a strip to be worth it.
 constexpr int kMaxStrips = 16;
 constexpr int kMinBodiesPerStrip = 8;
+// Measured on the crowd benchmark: a task of fewer contacts (counted once per moving body) than this costs
+// more to hand out than it saves, and a crowd of 200 solves as fast on one thread.
+constexpr int kMinContactsPerStrip = 128;
 constexpr int kMinStrips = 4;
 // Contacts per chunk when setting them up and writing them back: each takes well under a microsecond.
 constexpr int kRowsPerChunk = 128;
@@ -61,10 +64,16 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
     // Joints keep Bullet's own order, as does an island that does not split.
     hasKinematic = true; // until the plan has looked at every manifold
     isSplit = m_tmpSolverNonContactConstraintPool.size() == 0 && PlanTasks(manifolds, manifoldCount);
-    // Finds each contact's bodies and places its rows, in the manifolds' order (serially). With the manifolds
-    // in task order each task's rows lie together, and no two workers write to one cache line.
-    AllocateRows(isSplit ? sortedManifolds.data() : manifolds, manifoldCount, info);
-    isSplit = isSplit && m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && FindTaskRows(info);
+    if (!isSplit)
+    {
+        m_useBatching = false;
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+        return;
+    }
+    // Finds each contact's bodies and places its rows, in the manifolds' order. With the manifolds in task
+    // order each task's rows lie together, and no two workers write to one cache line.
+    AllocateRows(sortedManifolds.data(), manifoldCount, info);
+    isSplit = m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && FindTaskRows(info);
     m_useBatching = isSplit;
     // Filling a row in warm-starts its bodies with last step's impulse, so the rows are filled task by task
     // like the solve.
@@ -76,7 +85,7 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         }
         return;
     }
-        ForEachTask(
+    ForEachTask(
         [&](int /*task*/, int begin, int end)
         {
             for (int i = begin; i < end; ++i)
@@ -134,7 +143,8 @@ void PhysicsCrowdSolver::AllocateRows(btPersistentManifold** manifolds, int mani
 }
 
 bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifoldCount)
-{    const int bodyCount = m_tmpSolverBodyPool.size();
+{
+    const int bodyCount = m_tmpSolverBodyPool.size();
     // Each moving body's weight: itself and its contacts, which are what the solver spends its time on.
     weightOfBody.assign(static_cast<std::size_t>(bodyCount), 0);
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -168,19 +178,18 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
     };
     // Reading the manifolds is most of the planning's time: over the workers, into a compact list.
     manifoldBodies.resize(static_cast<std::size_t>(manifoldCount));
-    workers.ParallelFor(manifoldCount, kRowsPerChunk,
-                        [&](int begin, int end, int /*worker*/)
-                        {
-                            for (int m = begin; m < end; ++m)
-                            {
-                                const btPersistentManifold& manifold = *manifolds[m];
-                                manifoldBodies[static_cast<std::size_t>(m)] = {
-                                    movingBodyOf(manifold.getBody0()), movingBodyOf(manifold.getBody1()),
-                                    manifold.getNumContacts(),
-                                    manifold.getBody0()->isKinematicObject() ||
-                                        manifold.getBody1()->isKinematicObject()};
-                            }
-                        });
+    workers.ParallelFor(
+        manifoldCount, kRowsPerChunk,
+        [&](int begin, int end, int /*worker*/)
+        {
+            for (int m = begin; m < end; ++m)
+            {
+                const btPersistentManifold& manifold = *manifolds[m];
+                manifoldBodies[static_cast<std::size_t>(m)] = {
+                    movingBodyOf(manifold.getBody0()), movingBodyOf(manifold.getBody1()), manifold.getNumContacts(),
+                    manifold.getBody0()->isKinematicObject() || manifold.getBody1()->isKinematicObject()};
+            }
+        });
     long long total = moving;
     hasKinematic = false;
     for (const ManifoldBodies& m : manifoldBodies)
@@ -195,6 +204,12 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
             }
         }
     }
+    // Each strip's task must hold enough contacts to pay for handing it to a worker.
+    stripCount = static_cast<int>(std::min<long long>(stripCount, (total - moving) / kMinContactsPerStrip));
+    if (stripCount < kMinStrips)
+    {
+        return false;
+    }
     // The island's extent along its wider axis is cut into fine slices, and runs of slices of about equal
     // weight make the strips.
     const int axis = hi.x() - lo.x() >= hi.z() - lo.z() ? 0 : 2;
@@ -202,7 +217,8 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
     const btScalar scale = static_cast<btScalar>(kSlices) / std::max(hi[axis] - lo[axis], btScalar(1e-3f));
     const auto sliceOf = [&](int id)
     {
-        const int slice = static_cast<int>((m_tmpSolverBodyPool[id].getWorldTransform().getOrigin()[axis] - start) * scale);
+        const int slice =
+            static_cast<int>((m_tmpSolverBodyPool[id].getWorldTransform().getOrigin()[axis] - start) * scale);
         return static_cast<std::size_t>(std::clamp(slice, 0, kSlices - 1));
     };
     stripOfSlice.assign(static_cast<std::size_t>(kSlices), 0);
@@ -262,9 +278,11 @@ int PhysicsCrowdSolver::TaskOf(int bodyA, int bodyB) const
 }
 
 bool PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
-{    const int rowCount = m_tmpSolverContactConstraintPool.size();
+{
+    const int rowCount = m_tmpSolverContactConstraintPool.size();
     const int bodyCount = static_cast<int>(stripOfBody.size());
-    const auto movingBody = [&](int id) { return id < bodyCount && stripOfBody[static_cast<std::size_t>(id)] >= 0 ? id : -1; };
+    const auto movingBody = [&](int id)
+    { return id < bodyCount && stripOfBody[static_cast<std::size_t>(id)] >= 0 ? id : -1; };
     taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
     int previous = 0;
     for (int i = 0; i < rowCount; ++i)
@@ -349,10 +367,10 @@ void PhysicsCrowdSolver::SolveRows(int begin, int end, bool isPushing, btScalar&
 }
 
 btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int bodyCount,
-                                                              btPersistentManifold** manifolds, int manifoldCount,
-                                                              btTypedConstraint** constraints, int constraintCount,
-                                                              const btContactSolverInfo& info,
-                                                              btIDebugDraw* debugDrawer)
+                                                               btPersistentManifold** manifolds, int manifoldCount,
+                                                               btTypedConstraint** constraints, int constraintCount,
+                                                               const btContactSolverInfo& info,
+                                                               btIDebugDraw* debugDrawer)
 {
     if (!isSplit)
     {
@@ -361,7 +379,7 @@ btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyIterations(btCollisionObject
     }
     // As Bullet's: the push (split impulse) rounds stop once nothing is pushed apart any more, the velocity
     // rounds once nothing changes. The two work on separate velocities, so they share each round's passes.
-        const int iterations = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
+    const int iterations = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
     bool isPushing = info.m_splitImpulse;
     for (int iteration = 0; iteration < iterations; ++iteration)
     {
@@ -390,7 +408,7 @@ btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyIterations(btCollisionObject
 }
 
 btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
-                                                          const btContactSolverInfo& info)
+                                                           const btContactSolverInfo& info)
 {
     if (!isSplit)
     {

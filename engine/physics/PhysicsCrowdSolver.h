@@ -25,8 +25,7 @@ public:
 
 protected:
     void convertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info) override;
-    void convertContacts(btPersistentManifold** manifolds, int manifoldCount,
-                         const btContactSolverInfo& info) override;
+    void convertContacts(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) override;
     btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int bodyCount,
                                                btPersistentManifold** manifolds, int manifoldCount,
                                                btTypedConstraint** constraints, int constraintCount,
@@ -81,16 +80,16 @@ private:
     bool isSplit = false;      ///< this island's contacts are set up and solved by the strips
     bool hasKinematic = false; ///< a kinematic body touches the island
     int stripCount = 0;
-    std::vector<int> weightOfBody;          ///< per solver body: 1 plus its contacts if it moves, else 0
-    std::vector<long long> stripOfSlice;    ///< first each slice's weight, then its strip
-    std::vector<int> stripOfBody;           ///< per solver body: its strip, or -1 for one that does not move
+    std::vector<int> weightOfBody;              ///< per solver body: 1 plus its contacts if it moves, else 0
+    std::vector<long long> stripOfSlice;        ///< first each slice's weight, then its strip
+    std::vector<int> stripOfBody;               ///< per solver body: its strip, or -1 for one that does not move
     std::vector<ManifoldBodies> manifoldBodies; ///< per manifold in the island's order
     std::vector<int> taskOfManifold;            ///< per manifold in the island's order
     std::vector<btPersistentManifold*> sortedManifolds;
     std::vector<int> fill;
     btAlignedObjectArray<btContactManifoldCachedInfo> cachedInfo;
-    std::vector<int> taskStart;       ///< per task and the leftovers: first row; one more entry ends the last
-    std::vector<btScalar> residuals;  ///< per task and the leftovers: velocity then push residual
+    std::vector<int> taskStart;      ///< per task and the leftovers: first row; one more entry ends the last
+    std::vector<btScalar> residuals; ///< per task and the leftovers: velocity then push residual
 };
 
 } // namespace engine

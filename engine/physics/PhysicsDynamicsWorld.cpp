@@ -40,33 +40,34 @@ void PhysicsDynamicsWorld::updateAabbs()
     const int count = m_collisionObjects.size();
     bounds.resize(static_cast<std::size_t>(count));
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    workers.ParallelFor(
-        count, kBodiesPerChunk,
-        [&](int begin, int end, int /*worker*/)
-        {
-            for (int i = begin; i < end; ++i)
-            {
-                const btCollisionObject* object = m_collisionObjects[i];
-                Bounds& b = bounds[static_cast<std::size_t>(i)];
-                b.isUpdated = m_forceUpdateAllAabbs || object->isActive();
-                if (!b.isUpdated)
-                {
-                    continue;
-                }
-                object->getCollisionShape()->getAabb(object->getWorldTransform(), b.min, b.max);
-                b.min -= threshold;
-                b.max += threshold;
-                if (getDispatchInfo().m_useContinuous && object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-                    !object->isStaticOrKinematicObject())
-                {
-                    btVector3 min2;
-                    btVector3 max2;
-                    object->getCollisionShape()->getAabb(object->getInterpolationWorldTransform(), min2, max2);
-                    b.min.setMin(min2 - threshold);
-                    b.max.setMax(max2 + threshold);
-                }
-            }
-        });
+    workers.ParallelFor(count, kBodiesPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int i = begin; i < end; ++i)
+                            {
+                                const btCollisionObject* object = m_collisionObjects[i];
+                                Bounds& b = bounds[static_cast<std::size_t>(i)];
+                                b.isUpdated = m_forceUpdateAllAabbs || object->isActive();
+                                if (!b.isUpdated)
+                                {
+                                    continue;
+                                }
+                                object->getCollisionShape()->getAabb(object->getWorldTransform(), b.min, b.max);
+                                b.min -= threshold;
+                                b.max += threshold;
+                                if (getDispatchInfo().m_useContinuous &&
+                                    object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                                    !object->isStaticOrKinematicObject())
+                                {
+                                    btVector3 min2;
+                                    btVector3 max2;
+                                    object->getCollisionShape()->getAabb(object->getInterpolationWorldTransform(), min2,
+                                                                         max2);
+                                    b.min.setMin(min2 - threshold);
+                                    b.max.setMax(max2 + threshold);
+                                }
+                            }
+                        });
     for (int i = 0; i < count; ++i)
     {
         const Bounds& b = bounds[static_cast<std::size_t>(i)];

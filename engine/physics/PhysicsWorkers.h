@@ -31,9 +31,9 @@ public:
     /// The body is called through a plain pointer: a step hands out dozens of loops, none allocates.
     template <typename Body> void ParallelFor(int count, int grain, const Body& body)
     {
-        Run(count, grain,
-            {&body, [](const void* context, int begin, int end, int worker)
-             { (*static_cast<const Body*>(context))(begin, end, worker); }});
+        Run(count, grain, {&body, [](const void* context, int begin, int end, int worker) {
+                               (*static_cast<const Body*>(context))(begin, end, worker);
+                           }});
     }
 
     /// While one of these lives, idle workers keep spinning instead of going to sleep: a step runs serial
@@ -101,10 +101,10 @@ private:
     std::vector<std::thread> threads;
     std::mutex mutex;
     std::condition_variable wake;
-    Job current;             ///< guarded by `mutex`
-    bool isStopping = false; ///< guarded by `mutex`
-    int sleepers = 0;        ///< workers waiting on `wake`; guarded by `mutex`
-    bool isWaking = false;   ///< sleepers are to get up without a job; guarded by `mutex`
+    Job current;               ///< guarded by `mutex`
+    bool isStopping = false;   ///< guarded by `mutex`
+    int sleepers = 0;          ///< workers waiting on `wake`; guarded by `mutex`
+    bool isWaking = false;     ///< sleepers are to get up without a job; guarded by `mutex`
     std::atomic<int> awake{0}; ///< live AwakeScopes
     std::atomic<std::uint32_t> generation{0};
     /// A job's items are cut into one part per worker, and each worker starts on its own part before helping
