@@ -6,6 +6,7 @@
 #   SoundRecipeFuzz         sound recipes (content/audio)         WavFuzz                 WAV files
 #   InputMapFuzz            the input mapping (content/input.json) GameDataFuzz           the game's data tables
 #   SpriteFuzz              sprites (PNG)                          ProfileFuzz             a foreign profile file
+#   AdsConfigFuzz           the ad networks' settings (content/ads.json)
 # Seeds come from fuzz/corpus/TARGET and from the game's own content; what the fuzzer finds grows
 # build-fuzz/corpus/TARGET, and a failing input is written to build-fuzz/crash-* (or leak-*, timeout-*,
 # oom-*). Prints the executions each target reached. Not part of ./test.
@@ -18,7 +19,7 @@ seconds=${2:-3600}
 shift $(( $# > 2 ? 2 : $# ))
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(SceneLoaderFuzz AnimatorControllerFuzz SoundRecipeFuzz WavFuzz InputMapFuzz
-    GameDataFuzz SpriteFuzz ProfileFuzz)
+    GameDataFuzz SpriteFuzz ProfileFuzz AdsConfigFuzz)
 workers=${FUZZ_WORKERS:-4}
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8 # the machine is shared
@@ -30,13 +31,14 @@ cmake --build build-fuzz -j"$jobs" --target "${targets[@]}"
 root=$PWD
 seeds="$root/build-fuzz/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{SceneLoaderFuzz,AnimatorControllerFuzz,SoundRecipeFuzz,WavFuzz,InputMapFuzz,GameDataFuzz,SpriteFuzz,ProfileFuzz}
+mkdir -p "$seeds"/{SceneLoaderFuzz,AnimatorControllerFuzz,SoundRecipeFuzz,WavFuzz,InputMapFuzz,GameDataFuzz,SpriteFuzz,ProfileFuzz,AdsConfigFuzz}
 cp content/scenes/*.json content/templates/*.json "$seeds/SceneLoaderFuzz/"
 cp content/anim/*.json "$seeds/AnimatorControllerFuzz/"
 cp content/audio/*.json "$seeds/SoundRecipeFuzz/"
 cp content/input.json "$seeds/InputMapFuzz/"
 cp content/data/*.json "$seeds/GameDataFuzz/"
 cp content/sprites/*.png "$seeds/SpriteFuzz/"
+cp content/ads.json "$seeds/AdsConfigFuzz/"
 # Profiles: one of ours, one with a layout version below 1, one from a newer build, one of another program.
 layout="CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value NOT NULL);
         CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);

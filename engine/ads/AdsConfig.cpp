@@ -1,5 +1,7 @@
 #include "engine/ads/AdsConfig.h"
 
+#include "engine/core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -23,7 +25,8 @@ struct Reader
     {
         if (error != nullptr)
         {
-            *error = file + ": " + field + ": " + what;
+            // Field names and texts come from the file: a line break in one must not split the message.
+            *error = Log::OneLine(file + ": " + field + ": " + what);
         }
         return false;
     }

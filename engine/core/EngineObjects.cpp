@@ -345,29 +345,34 @@ GameObject* Instantiate(GameObject* original, Transform* parent)
 
 GameObject* FindWithTag(std::string_view tag)
 {
-    GameObject* found = nullptr;
-    Engine::Get().ForEachObject(
-        [&](GameObject& go)
+    Engine& engine = Engine::Get();
+    for (const Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
+    {
+        for (GameObject* go : scene->ObjectsWithTag(tag))
         {
-            if (found == nullptr && go.activeInHierarchy() && !go.IsDestroyPending() && go.tag == tag)
+            if (go->activeInHierarchy() && !go->IsDestroyPending())
             {
-                found = &go;
+                return go;
             }
-        });
-    return found;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag)
 {
+    Engine& engine = Engine::Get();
     std::vector<GameObject*> all;
-    Engine::Get().ForEachObject(
-        [&](GameObject& go)
+    for (const Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
+    {
+        for (GameObject* go : scene->ObjectsWithTag(tag))
         {
-            if (go.activeInHierarchy() && !go.IsDestroyPending() && go.tag == tag)
+            if (go->activeInHierarchy() && !go->IsDestroyPending())
             {
-                all.push_back(&go);
+                all.push_back(go);
             }
-        });
+        }
+    }
     return all;
 }
 

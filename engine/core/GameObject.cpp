@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <exception>
+#include <ostream>
 
 namespace engine
 {
@@ -17,6 +18,21 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 }
 
 GameObject::~GameObject() = default;
+
+TagField& TagField::operator=(std::string newTag)
+{
+    if (newTag != value && owner.sceneOrder != 0)
+    {
+        owner.ownerScene->tagIndex.Retag(owner, value, newTag);
+    }
+    value = std::move(newTag);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const TagField& tag)
+{
+    return out << tag.str();
+}
 
 void GameObject::SetActive(bool active)
 {

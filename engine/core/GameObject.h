@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +17,31 @@ namespace engine
 {
 
 class Scene;
+class GameObject;
 struct TypeInfo;
+
+/// A GameObject's tag: reads as a string and is assigned like one, and every assignment reaches the tag
+/// index of the object's scene, so the tag finds never see a stale tag.
+class TagField
+{
+public:
+    explicit TagField(GameObject& ownerObject) : owner(ownerObject) {}
+    TagField(const TagField&) = delete;
+    TagField& operator=(const TagField& other) { return *this = other.value; }
+    TagField& operator=(std::string newTag);
+
+    [[nodiscard]] operator const std::string&() const { return value; }
+    [[nodiscard]] const std::string& str() const { return value; }
+    [[nodiscard]] bool empty() const { return value.empty(); }
+    [[nodiscard]] bool operator==(std::string_view other) const { return value == other; }
+    [[nodiscard]] bool operator==(const TagField& other) const { return value == other.value; }
+
+private:
+    GameObject& owner;
+    std::string value = "Untagged";
+};
+
+std::ostream& operator<<(std::ostream& out, const TagField& tag);
 
 class GameObject final : public Object
 {
@@ -24,7 +50,7 @@ public:
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    TagField tag{*this};
 
     [[nodiscard]] int layer() const { return layerIndex; }
     void SetLayer(int layer) { layerIndex = layer; }
@@ -65,6 +91,8 @@ private:
     friend class Component;
     friend class Transform;
     friend class SceneLoader;
+    friend class TagIndex;
+    friend class TagField;
     /// Recomputes activeInHierarchy here and below, running wake-up or shut-down hooks where it changed.
     void PropagateActive();
     void OnHierarchyActiveMaybeChanged(bool) { PropagateActive(); }
@@ -75,6 +103,8 @@ private:
     void MoveToScene(Scene& target);
 
     Scene* ownerScene;
+    /// Rises with each object a scene adopts, so it orders the scene's object list; 0 while in none.
+    std::uint64_t sceneOrder = 0;
     Transform xform;
     int layerIndex = 0;
     bool isActiveSelf = true;

@@ -11,8 +11,10 @@ Scene::~Scene()
 {
     // The engine runs the shut-down hooks before it drops a scene; here only memory is released.
     // Children first keeps parent pointers valid while each object goes.
+    tagIndex.Clear();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
     {
+        (*it)->sceneOrder = 0;
         (*it)->xform.parentTransform = nullptr;
         (*it)->xform.children.clear();
     }
@@ -34,19 +36,25 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent)
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object)
 {
     object->ownerScene = this;
+    object->sceneOrder = nextOrder++;
+    tagIndex.Add(*object);
     objects.push_back(std::move(object));
     return objects.back().get();
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object)
 {
-    auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& p) { return p.get() == object; });
-    if (it == objects.end())
+    // Objects are kept in the order they were adopted, so their adoption numbers rise along the list.
+    const auto it = std::lower_bound(objects.begin(), objects.end(), object->sceneOrder,
+                                     [](const auto& p, std::uint64_t order) { return p->sceneOrder < order; });
+    if (it == objects.end() || it->get() != object)
     {
         return nullptr;
     }
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects.erase(it);
+    tagIndex.Remove(*owned);
+    owned->sceneOrder = 0;
     return owned;
 }
 

@@ -3,6 +3,7 @@
 // that survive loads (DontDestroyOnLoad).
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TagIndex.h"
 
 #include <memory>
 #include <string>
@@ -29,17 +30,25 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
     /// Finds an object by a slash-separated path from the roots, or by plain name anywhere when no slash.
     [[nodiscard]] GameObject* Find(std::string_view pathOrName) const;
+    /// The objects with the tag in object order, destroyed and inactive ones included.
+    [[nodiscard]] const std::vector<GameObject*>& ObjectsWithTag(std::string_view tag) const
+    {
+        return tagIndex.Find(tag);
+    }
 
 private:
     friend class Engine;
     friend class GameObject;
     friend class SceneLoader;
+    friend class TagField;
     GameObject* Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
 
     std::string sceneName;
     int index;
     std::vector<std::unique_ptr<GameObject>> objects;
+    TagIndex tagIndex;
+    std::uint64_t nextOrder = 1;
 };
 
 } // namespace engine

@@ -145,10 +145,12 @@ bool SceneLoader::ApplyObjectKeys(GameObject& go, const Json& desc, bool isOverr
         }
         else if (key == "tag")
         {
-            if (!FieldCodec<std::string>::Read(value, go.tag, ctx))
+            std::string tag;
+            if (!FieldCodec<std::string>::Read(value, tag, ctx))
             {
                 return false;
             }
+            go.tag = std::move(tag);
         }
         else if (key == "layer")
         {
@@ -430,7 +432,7 @@ Json SceneLoader::Serialize(const GameObject& object, SaveContext& ctx)
 {
     Json desc = Json::object();
     desc["name"] = object.name;
-    desc["tag"] = object.tag;
+    desc["tag"] = object.tag.str();
     desc["layer"] = object.layer();
     desc["active"] = object.activeSelf();
     const Transform& t = object.transform();

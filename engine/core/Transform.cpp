@@ -6,30 +6,74 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine
 {
+namespace
+{
+// Transforms are read and written on the frame loop's thread only.
+std::uint64_t lastWorldStamp = 0;
+
+// Bitwise, not ==: a cached matrix is reused only when a fresh one would come out identical to the bit.
+template <class T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
 
 const std::shared_ptr<LifeToken>& Transform::Life() const
 {
     return owner.Life();
 }
 
+bool Transform::IsWorldCurrent(std::uint64_t parentStamp) const
+{
+    return worldStamp != 0 && parentStamp == worldFromParentStamp && SameBits(localPosition, worldFromPosition) &&
+           SameBits(localRotation, worldFromRotation) && SameBits(localScale, worldFromScale);
+}
+
+const Matrix4& Transform::WorldMatrix() const
+{
+    const Matrix4* parentWorld = parentTransform != nullptr ? &parentTransform->WorldMatrix() : nullptr;
+    const std::uint64_t parentStamp = parentTransform != nullptr ? parentTransform->worldStamp : 0;
+    if (IsWorldCurrent(parentStamp))
+    {
+        return world;
+    }
+    const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                          glm::scale(Matrix4(1.0f), localScale);
+    world = parentWorld != nullptr ? *parentWorld * local : local;
+    worldFromPosition = localPosition;
+    worldFromRotation = localRotation;
+    worldFromScale = localScale;
+    worldFromParentStamp = parentStamp;
+    worldStamp = ++lastWorldStamp;
+    return world;
+}
+
 Matrix4 Transform::localToWorldMatrix() const
 {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(Matrix4(1.0f), localScale);
-    return parentTransform != nullptr ? parentTransform->localToWorldMatrix() * local : local;
+    return WorldMatrix();
 }
 
 Matrix4 Transform::worldToLocalMatrix() const
 {
-    const Matrix4 toWorld = localToWorldMatrix();
-    // 1e-24 is a scale of 1e-8 on every axis: anything flatter counts as no inverse at all.
-    constexpr float kMinDeterminant = 1e-24f;
-    if (std::fabs(glm::determinant(toWorld)) > kMinDeterminant)
+    const Matrix4& toWorld = WorldMatrix();
+    if (inverseStamp != worldStamp)
     {
-        return glm::inverse(toWorld);
+        // 1e-24 is a scale of 1e-8 on every axis: anything flatter counts as no inverse at all.
+        constexpr float kMinDeterminant = 1e-24f;
+        isWorldInvertible = std::fabs(glm::determinant(toWorld)) > kMinDeterminant;
+        if (isWorldInvertible)
+        {
+            worldInverse = glm::inverse(toWorld);
+        }
+        inverseStamp = worldStamp;
+    }
+    if (isWorldInvertible)
+    {
+        return worldInverse;
     }
     // A zero scale up the chain (a panel popping in from scale 0) flattens space. Undo the move and the
     // turn and leave the flattened axes at 0, rather than filling positions with NaN.
@@ -111,7 +155,7 @@ void Transform::SetForward(const Vector3& direction)
 
 Vector3 Transform::TransformPoint(const Vector3& local) const
 {
-    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+    return Vector3(WorldMatrix() * Vector4(local, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const

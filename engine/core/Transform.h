@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -74,8 +75,26 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject& owner;
+    /// The world matrix, computed again only when a local value here or up the parent chain has changed
+    /// since. The local values are public fields, so the check compares them with the ones last used.
+    [[nodiscard]] const Matrix4& WorldMatrix() const;
+    [[nodiscard]] bool IsWorldCurrent(std::uint64_t parentStamp) const;
+
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
+
+    // The cache behind WorldMatrix. A stamp names one computation of a world matrix and is never reused
+    // (0: none yet), so a child knows its parent's matrix is the one it was built from, even when the parent
+    // was replaced by another transform at the same address.
+    mutable Matrix4 world{1.0f};
+    mutable Matrix4 worldInverse{1.0f};
+    mutable Vector3 worldFromPosition{0.0f};
+    mutable Quaternion worldFromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 worldFromScale{1.0f};
+    mutable std::uint64_t worldStamp = 0;
+    mutable std::uint64_t worldFromParentStamp = 0;
+    mutable std::uint64_t inverseStamp = 0; ///< the worldStamp worldInverse was taken from
+    mutable bool isWorldInvertible = false;
 };
 
 } // namespace engine

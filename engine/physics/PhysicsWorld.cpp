@@ -191,6 +191,8 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
     {
         world->removeRigidBody(body.rigidBody.get());
         body.isInWorld = false;
+        std::erase(layerMembers[static_cast<std::size_t>(body.listedLayer)], &body);
+        body.listedLayer = -1;
     }
 }
 
@@ -269,6 +271,8 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
         const int mask = static_cast<int>(matrix.Mask(body.layer));
         world->addRigidBody(&rb, group, mask);
         body.isInWorld = true;
+        layerMembers[static_cast<std::size_t>(body.layer)].push_back(&body);
+        body.listedLayer = body.layer;
     }
 }
 

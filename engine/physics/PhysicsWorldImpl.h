@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,7 @@ struct PhysicsBody
     bool isInWorld = false;
     glm::bvec3 freezeRotation{false};
     int layer = 0;
+    int listedLayer = -1; ///< the layer list of Impl::layerMembers it is in while in the world; -1 for none
     std::uint32_t group = 0;
     void* user = nullptr;
 
@@ -77,6 +79,9 @@ struct PhysicsWorld::Impl
     std::vector<btCollisionObject*> candidates;
     std::vector<std::int8_t> deepestPoint; ///< per manifold: its deepest touching point, or -1
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
+    /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
+    /// (the level geometry under a fighter's feet) tests these few directly instead of walking the tree.
+    std::array<std::vector<PhysicsBody*>, LayerMatrix::kLayerCount> layerMembers;
 
     Impl(const LayerMatrix& layerMatrix, int threadCount);
     ~Impl();
@@ -98,6 +103,8 @@ struct PhysicsWorld::Impl
     /// Overlap of a probe shape with every body passing the filters; ids appended to `out`, then sorted.
     void Overlap(const btCollisionShape& probeShape, const btTransform& probeFrame, int layerMask, bool includeTriggers,
                  std::vector<BodyId>& out, bool stopAtFirst);
+    /// Fills `candidates` with the bodies passing the filters whose broadphase bounds meet lo..hi.
+    void GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers);
     [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);
 
     void UpdateContacts();

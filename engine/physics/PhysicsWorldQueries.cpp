@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/ShapeDistance.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <glm/gtx/quaternion.hpp>
 
@@ -15,6 +16,11 @@ namespace engine
 {
 namespace
 {
+// At most this many bodies on a query's layers are tested one by one; more go through the broadphase tree.
+// Walking the tree costs about as much as testing a few dozen bounds, and in a crowd it visits every
+// fighter's leaf near the probe whatever layers the query wants.
+constexpr std::size_t kDirectTestLimit = 32;
+
 // Rays longer than this (metres) are cut to it: a level is far smaller, and Bullet's single-precision ray
 // tests lose accuracy over huge spans. An infinite max distance means "as far as the level goes".
 constexpr float kMaxRayDistance = 10000.0f;
@@ -132,15 +138,51 @@ bool PhysicsWorld::Impl::ShapesTouch(btCollisionObject& a, btCollisionObject& b)
     return result.isTouching;
 }
 
+void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers)
+{
+    candidates.clear();
+    std::size_t population = 0;
+    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+    {
+        if (LayerMask(layerMask).Contains(layer))
+        {
+            population += layerMembers[static_cast<std::size_t>(layer)].size();
+        }
+    }
+    if (population > kDirectTestLimit)
+    {
+        CandidateCollector collector(candidates, layerMask, includeTriggers);
+        broadphase->aabbTest(lo, hi, collector);
+        return;
+    }
+    // The same test the tree makes at its leaves, so the same bodies are found (in another order, which the
+    // callers do not depend on: results are sorted, or only their presence counts).
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+    {
+        if (!LayerMask(layerMask).Contains(layer))
+        {
+            continue;
+        }
+        for (PhysicsBody* body : layerMembers[static_cast<std::size_t>(layer)])
+        {
+            const auto* proxy = static_cast<const btDbvtProxy*>(body->rigidBody->getBroadphaseHandle());
+            if (proxy != nullptr && proxy->leaf != nullptr && Intersect(proxy->leaf->volume, bounds) &&
+                Passes(*body, layerMask, includeTriggers))
+            {
+                candidates.push_back(body->rigidBody.get());
+            }
+        }
+    }
+}
+
 void PhysicsWorld::Impl::Overlap(const btCollisionShape& probeShape, const btTransform& probeFrame, int layerMask,
                                  bool includeTriggers, std::vector<BodyId>& out, bool stopAtFirst)
 {
     btVector3 lo;
     btVector3 hi;
     probeShape.getAabb(probeFrame, lo, hi);
-    candidates.clear();
-    CandidateCollector collector(candidates, layerMask, includeTriggers);
-    broadphase->aabbTest(lo, hi, collector);
+    GatherCandidates(lo, hi, layerMask, includeTriggers);
 
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&probeShape));

@@ -72,6 +72,21 @@ TEST(AdsConfig, BadInputNamesTheFileAndTheField)
     EXPECT_NE(error.find("ads.json: A.ids.androidBanner"), std::string::npos) << error;
 }
 
+TEST(AdsConfig, LineBreaksFromTheFileStayOnTheMessagesOneLine)
+{
+    json unknownField = ValidDoc();
+    unknownField["A"]["load\nDelay"] = 1;
+    json badDevice = ValidDoc();
+    badDevice["B"]["testDevice"] = "12\n34";
+    for (const json& doc : {unknownField, badDevice})
+    {
+        std::string error;
+        EXPECT_FALSE(engine::AdsConfig::Parse(doc, "ads.json", &error));
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_NE(error.find("\\x0a"), std::string::npos) << error;
+    }
+}
+
 TEST(AdsConfig, MissingOrBrokenFileIsNamed)
 {
     std::string error;

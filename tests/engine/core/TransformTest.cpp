@@ -3,9 +3,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace engine;
 using coretest::CoreFixture;
@@ -147,4 +150,101 @@ TEST_F(TransformMaths, FindWalksChildNamesAndLookAtFaces)
     eye->transform().LookAt(Vector3(1.0f, 1.0f, -4.0f));
     ExpectNear(eye->transform().forward(), {0.0f, 0.0f, -1.0f}, "looks at the point");
     ExpectNear(eye->transform().up(), {0.0f, 1.0f, 0.0f}, "keeps world up");
+}
+
+namespace
+{
+// The world matrix built from scratch up the chain, the way a transform with no cache would.
+Matrix4 FreshWorld(const Transform& t)
+{
+    const Matrix4 local = glm::translate(Matrix4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+                          glm::scale(Matrix4(1.0f), t.localScale);
+    return t.parent() != nullptr ? FreshWorld(*t.parent()) * local : local;
+}
+
+struct CacheCase
+{
+    const char* what;
+    std::function<void(GameObject& root, GameObject& mid, GameObject& leaf, GameObject& other)> act;
+};
+
+using TransformCache = CoreFixture;
+} // namespace
+
+TEST_F(TransformCache, WorldMatricesNeverGoStaleWhateverChangesUpTheChain)
+{
+    const CacheCase cases[] = {
+        {"leaf position field", [](auto&, auto&, auto& leaf, auto&) { leaf.transform().localPosition.x += 1.0f; }},
+        {"root rotation field",
+         [](auto& root, auto&, auto&, auto&) { root.transform().localRotation = Quat::Euler(0, 30, 0); }},
+        {"middle scale field",
+         [](auto&, auto& mid, auto&, auto&) {
+             mid.transform().localScale = {2.0f, 1.0f, 0.5f};
+         }},
+        {"root moved in world space",
+         [](auto& root, auto&, auto&, auto&) {
+             root.transform().SetPosition({9, 9, 9});
+         }},
+        {"middle turned in world space",
+         [](auto&, auto& mid, auto&, auto&) { mid.transform().SetRotation(Quat::Euler(10, 20, 30)); }},
+        {"middle re-parented keeping its local pose",
+         [](auto&, auto& mid, auto&, auto& other) { mid.transform().SetParent(&other.transform(), false); }},
+        {"middle re-parented keeping its world pose",
+         [](auto&, auto& mid, auto&, auto& other) { mid.transform().SetParent(&other.transform(), true); }},
+        {"leaf taken out to the top", [](auto&, auto&, auto& leaf, auto&) { leaf.transform().SetParent(nullptr); }},
+        {"changed and changed back",
+         [](auto& root, auto&, auto&, auto&)
+         {
+             root.transform().localPosition.y = 50.0f;
+             (void)root.transform().localToWorldMatrix();
+             root.transform().localPosition.y = 0.0f;
+         }},
+        {"old parent destroyed, a new one takes its place",
+         [](auto&, auto& mid, auto& leaf, auto& other)
+         {
+             leaf.transform().SetParent(&other.transform(), false);
+             Engine::Get().DestroyImmediate(&mid);
+             GameObject* fresh = Engine::Get().CreateGameObject("Fresh");
+             fresh->transform().localPosition = {-3.0f, 1.0f, 2.0f};
+             leaf.transform().SetParent(&fresh->transform(), false);
+         }},
+        {"scaled to zero", [](auto&, auto& mid, auto&, auto&) { mid.transform().localScale = Vector3(0.0f); }},
+    };
+    for (const CacheCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        GameObject* root = Create("Root");
+        GameObject* mid = Create("Mid", root);
+        GameObject* leaf = Create("Leaf", mid);
+        GameObject* other = Create("Other");
+        root->transform().localPosition = {1.0f, 0.0f, -2.0f};
+        mid->transform().localRotation = Quat::Euler(0.0f, 90.0f, 0.0f);
+        mid->transform().localPosition = {0.0f, 1.0f, 0.0f};
+        leaf->transform().localPosition = {0.0f, 0.0f, 1.0f};
+        other->transform().localScale = Vector3(3.0f);
+        other->transform().localRotation = Quat::Euler(45.0f, 0.0f, 0.0f);
+        // Read every matrix first, so a cache that misses the change below would be caught serving it.
+        const std::vector<Transform*> all{&root->transform(), &mid->transform(), &leaf->transform(),
+                                          &other->transform()};
+        for (const Transform* t : all)
+        {
+            (void)t->worldToLocalMatrix();
+            (void)t->position();
+        }
+        c.act(*root, *mid, *leaf, *other);
+        const Transform& l = leaf->transform();
+        EXPECT_TRUE(l.localToWorldMatrix() == FreshWorld(l));
+        ExpectNear(l.position(), Vector3(FreshWorld(l)[3]), c.what);
+        if (std::fabs(glm::determinant(FreshWorld(l))) > 1e-6f)
+        {
+            EXPECT_TRUE(l.worldToLocalMatrix() == glm::inverse(FreshWorld(l)));
+            ExpectNear(l.InverseTransformPoint(l.TransformPoint({1.0f, 2.0f, 3.0f})), {1.0f, 2.0f, 3.0f}, c.what);
+        }
+        for (const Transform* t : {&root->transform(), &other->transform()})
+        {
+            EXPECT_TRUE(t->localToWorldMatrix() == FreshWorld(*t)) << t->gameObject()->name;
+        }
+    }
 }

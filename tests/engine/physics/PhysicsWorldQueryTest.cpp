@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace engine
@@ -15,6 +16,9 @@ namespace
 constexpr int kEnemy = 9;
 constexpr int kTriggerLayer = 13;
 constexpr int kIgnoreRaycast = 2;
+constexpr int kCrowdLayer = 20;
+// More bodies than a query tests one by one, so a query over their layer walks the broadphase tree.
+constexpr int kCrowdSize = 40;
 
 BodyDef Placed(ShapeType type, const glm::vec3& position, int layer, bool isTrigger = false)
 {
@@ -32,6 +36,8 @@ BodyDef Placed(ShapeType type, const glm::vec3& position, int layer, bool isTrig
 }
 
 // Colliders placed along X (and one behind on Z) so that each query picks an exact subset.
+void ExpectOverlapCases(int crowd);
+
 struct QueryScene
 {
     PhysicsWorld world;
@@ -41,9 +47,14 @@ struct QueryScene
     BodyId ignored = world.CreateBody(Placed(ShapeType::Box, {9.0f, 0.0f, 0.0f}, kIgnoreRaycast));
     BodyId disabled = world.CreateBody(Placed(ShapeType::Box, {0.0f, 0.0f, 3.0f}, 0));
 
-    QueryScene()
+    /// `crowd` spheres far off on a layer of their own, which no case is meant to hit.
+    explicit QueryScene(int crowd = 0)
     {
         world.SetEnabled(disabled, false);
+        for (int i = 0; i < crowd; ++i)
+        {
+            world.CreateBody(Placed(ShapeType::Sphere, {static_cast<float>(i) * 1.5f, 0.0f, 50.0f}, kCrowdLayer));
+        }
         world.Step(0.02f);
     }
 };
@@ -51,7 +62,59 @@ struct QueryScene
 
 TEST(PhysicsWorld, OverlapQueriesFindExactlyTheMatchingColliders)
 {
-    QueryScene s;
+    // Without the crowd every query tests the few bodies of its layers directly; with it, the queries over
+    // every layer go through the tree. Both must find the same.
+    for (const int crowd : {0, kCrowdSize})
+    {
+        SCOPED_TRACE(crowd);
+        ExpectOverlapCases(crowd);
+    }
+}
+
+TEST(PhysicsWorld, QueriesFollowABodyAcrossLayerEnableAndMatrixChanges)
+{
+    constexpr int kOther = 5;
+    for (const int crowd : {0, kCrowdSize})
+    {
+        QueryScene s(crowd);
+        const auto found = [&](int layer)
+        {
+            const std::vector<BodyId> hits =
+                s.world.OverlapSphere({3.0f, 0.0f, 0.0f}, 0.3f, 1 << layer | 1 << kCrowdLayer, true);
+            return std::find(hits.begin(), hits.end(), s.enemy) != hits.end();
+        };
+        struct Step
+        {
+            const char* what;
+            std::function<void()> act;
+            int layer;
+            bool isFound;
+        };
+        const Step steps[] = {
+            {"on its layer", [] {}, kEnemy, true},
+            {"moved to another layer: gone from the old one", [&] { s.world.SetLayer(s.enemy, kOther); }, kEnemy,
+             false},
+            {"and found on the new one", [] {}, kOther, true},
+            {"disabled", [&] { s.world.SetEnabled(s.enemy, false); }, kOther, false},
+            {"disabled and moved back", [&] { s.world.SetLayer(s.enemy, kEnemy); }, kEnemy, false},
+            {"enabled again", [&] { s.world.SetEnabled(s.enemy, true); }, kEnemy, true},
+            {"turned trigger", [&] { s.world.SetTrigger(s.enemy, true); }, kEnemy, true},
+            {"a new layer matrix", [&] { s.world.SetLayerMatrix(LayerMatrix()); }, kEnemy, true},
+            {"destroyed", [&] { s.world.DestroyBody(s.enemy); }, kEnemy, false},
+        };
+        for (const Step& step : steps)
+        {
+            step.act();
+            EXPECT_EQ(found(step.layer), step.isFound) << step.what << ", crowd " << crowd;
+        }
+    }
+}
+
+namespace
+{
+void ExpectOverlapCases(int crowd)
+{
+    QueryScene s(crowd);
     struct Case
     {
         const char* what;
@@ -82,6 +145,7 @@ TEST(PhysicsWorld, OverlapQueriesFindExactlyTheMatchingColliders)
             << c.what << " (box)";
     }
 }
+} // namespace
 
 TEST(PhysicsWorld, OverlapBoxUsesTheRealShapeNotItsBounds)
 {
@@ -114,15 +178,19 @@ TEST(PhysicsWorld, OverlapResultsAreSortedById)
 
 TEST(PhysicsWorld, CheckCapsuleTellsWhetherAnythingIsInTheWay)
 {
-    QueryScene s;
-    EXPECT_TRUE(s.world.CheckCapsule({-1.0f, 2.0f, 0.0f}, {-1.0f, -2.0f, 0.0f}, 0.6f, LayerMask::kAll, true));
-    EXPECT_FALSE(s.world.CheckCapsule({-1.0f, 2.0f, 0.0f}, {-1.0f, -2.0f, 0.0f}, 0.4f, LayerMask::kAll, true));
-    EXPECT_TRUE(s.world.CheckCapsule({-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, true))
-        << "a capsule lying along X through the box";
-    EXPECT_FALSE(s.world.CheckCapsule({-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 0.1f, 1 << kEnemy, true));
-    EXPECT_TRUE(s.world.CheckCapsule({6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, true))
-        << "equal end points make a sphere";
-    EXPECT_FALSE(s.world.CheckCapsule({6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, false));
+    for (const int crowd : {0, kCrowdSize})
+    {
+        SCOPED_TRACE(crowd);
+        QueryScene s(crowd);
+        EXPECT_TRUE(s.world.CheckCapsule({-1.0f, 2.0f, 0.0f}, {-1.0f, -2.0f, 0.0f}, 0.6f, LayerMask::kAll, true));
+        EXPECT_FALSE(s.world.CheckCapsule({-1.0f, 2.0f, 0.0f}, {-1.0f, -2.0f, 0.0f}, 0.4f, LayerMask::kAll, true));
+        EXPECT_TRUE(s.world.CheckCapsule({-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, true))
+            << "a capsule lying along X through the box";
+        EXPECT_FALSE(s.world.CheckCapsule({-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 0.1f, 1 << kEnemy, true));
+        EXPECT_TRUE(s.world.CheckCapsule({6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, true))
+            << "equal end points make a sphere";
+        EXPECT_FALSE(s.world.CheckCapsule({6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, 0.1f, LayerMask::kAll, false));
+    }
 }
 
 TEST(PhysicsWorld, RaycastReportsTheFirstMatchingHit)
