@@ -22,6 +22,8 @@ constexpr int kRowsPerChunk = 128;
 constexpr int kBodiesPerChunk = 64;
 // Slices of the island's extent that the strips are made of: fine enough to cut a crowd evenly.
 constexpr int kSlices = 512;
+// In place of a solver body: one that does not move but several tasks may write to (a kinematic body).
+constexpr int kSharedBody = -2;
 
 } // namespace
 
@@ -170,6 +172,10 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
     // A moving body's solver body is the one converted for it; anything else does not move.
     const auto movingBodyOf = [&](const btCollisionObject* object)
     {
+        if (object->isKinematicObject())
+        {
+            return kSharedBody;
+        }
         const int id = object->getCompanionId();
         const bool isMoving = id >= 0 && id < bodyCount &&
                               static_cast<const btCollisionObject*>(m_tmpSolverBodyPool[id].m_originalBody) == object &&
@@ -267,6 +273,11 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
 
 int PhysicsCrowdSolver::TaskOf(int bodyA, int bodyB) const
 {
+    // A kinematic body may touch every strip, and the solver writes to it: its contacts stay on this thread.
+    if (bodyA == kSharedBody || bodyB == kSharedBody)
+    {
+        return stripCount;
+    }
     const int a = bodyA < 0 ? -1 : stripOfBody[static_cast<std::size_t>(bodyA)];
     const int b = bodyB < 0 ? -1 : stripOfBody[static_cast<std::size_t>(bodyB)];
     if (a < 0 || b < 0)
@@ -282,7 +293,13 @@ bool PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
     const int rowCount = m_tmpSolverContactConstraintPool.size();
     const int bodyCount = static_cast<int>(stripOfBody.size());
     const auto movingBody = [&](int id)
-    { return id < bodyCount && stripOfBody[static_cast<std::size_t>(id)] >= 0 ? id : -1; };
+    {
+        if (id == m_fixedBodyId)
+        {
+            return -1;
+        }
+        return id < bodyCount && stripOfBody[static_cast<std::size_t>(id)] >= 0 ? id : kSharedBody;
+    };
     taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
     int previous = 0;
     for (int i = 0; i < rowCount; ++i)

@@ -39,8 +39,8 @@ private:
     /// Cuts the moving bodies into strips and puts the manifolds in task order (`sortedManifolds`); false
     /// when the island has too few moving bodies to split.
     bool PlanTasks(btPersistentManifold** manifolds, int manifoldCount);
-    /// The task of a contact between two solver bodies (-1: one that does not move); `stripCount` is the
-    /// leftovers'.
+    /// The task of a contact between two solver bodies (-1: a static one, -2: a kinematic one); `stripCount`
+    /// is the leftovers'.
     [[nodiscard]] int TaskOf(int bodyA, int bodyB) const;
     /// Finds each task's rows once they are placed and gives each task its own static body; false if the rows
     /// are not in task order.
@@ -70,7 +70,7 @@ private:
 
     struct ManifoldBodies
     {
-        int bodyA = -1; ///< solver body, or -1 for one that does not move
+        int bodyA = -1; ///< solver body, or -1 for a static one, -2 for a kinematic one
         int bodyB = -1;
         int contacts = 0;
         bool hasKinematic = false;
