@@ -46,6 +46,7 @@ constexpr const char* kAdClose = "AdPanel/CloseButton";
 constexpr const char* kInfoMessage = "MenuCanvas/InfoDialog/Panel/Card/Message";
 constexpr const char* kInfoOk = "MenuCanvas/InfoDialog/Panel/Card/OkButton";
 constexpr const char* kCoinsMessage = "You received 50 coins";
+constexpr const char* kNoVideoMessage = "No video found! Try again later.";
 constexpr float kCoinsStepSeconds = 30.0f; ///< real seconds a coins step may wait before the route moves on
 
 constexpr float kSettleSeconds = 0.5f; ///< real seconds a screen gets to react to a tap (fades, waits)
@@ -107,6 +108,16 @@ bool FrontDoorRoute::TakeFreeCoins(engine::Engine& e, float now)
         engine::Log::Warning("autoplay", "the free coins did not come; going on to the level");
         coinsStep = CoinsStep::Done;
         return false;
+    }
+    // The video may not come after all (none filled, or it failed): the menu says so and the route moves on.
+    if (coinsStep == CoinsStep::Watching || coinsStep == CoinsStep::Message)
+    {
+        engine::GameObject* message = engine::FindGameObject(kInfoMessage);
+        const auto* text = message != nullptr ? message->GetComponent<engine::Text>() : nullptr;
+        if (text != nullptr && text->text == kNoVideoMessage)
+        {
+            return next(CoinsStep::Done) && TapIfShown(e, kInfoOk);
+        }
     }
     switch (coinsStep)
     {
