@@ -1,8 +1,10 @@
 // Time to synthesise every shipped sound at load; the budget is 300 ms for the whole set. Also the
-// first-use cost of one effect through the clip store and of one pitched copy.
+// first-use cost of one effect through the clip store (rendered, and found again by a later engine) and
+// of one pitched copy.
 
 #include "engine/audio/AudioClipStore.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/audio/ClipSynthCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,11 +56,25 @@ void BM_FirstUseOfAnEffect(benchmark::State& state)
 {
     for (auto _ : state)
     {
+        engine::ClipSynthCache::Clear(); // nothing rendered yet in this process
         engine::AudioClipStore store(std::string(INK_CONTENT_DIR) + "/audio");
         benchmark::DoNotOptimize(store.Get("PunchHit"));
     }
 }
 BENCHMARK(BM_FirstUseOfAnEffect)->Unit(benchmark::kMillisecond);
+
+// The same in a later engine of the process (a new run, a test): the rendered clip is found again.
+void BM_FirstUseOfAnEffectRenderedBefore(benchmark::State& state)
+{
+    engine::AudioClipStore earlier(std::string(INK_CONTENT_DIR) + "/audio");
+    benchmark::DoNotOptimize(earlier.Get("PunchHit"));
+    for (auto _ : state)
+    {
+        engine::AudioClipStore store(std::string(INK_CONTENT_DIR) + "/audio");
+        benchmark::DoNotOptimize(store.Get("PunchHit"));
+    }
+}
+BENCHMARK(BM_FirstUseOfAnEffectRenderedBefore)->Unit(benchmark::kMillisecond);
 
 // A source with a pitch other than 1 resamples its clip once; this is that cost for the longest clip.
 void BM_PitchedCopyOfLevelMusic(benchmark::State& state)

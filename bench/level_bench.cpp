@@ -7,8 +7,9 @@
 // BM_SurvivalTwentyEnemies: the survival level with 20 living enemies around an untouchable fighter that
 //   keeps punching; the enemies are untouchable too, so every one runs its AI, its walk and its attacks for
 //   the whole minute.
-// Counters: sim_s_per_wall_s (target at least 500 for a story level, 200 for the twenty-enemy survival
-//   stress) and peak_MB (VmHWM of the process, target under 150).
+// Counters: sim_s_per_wall_s (target at least 1,000 for every level, the twenty-enemy survival stress
+//   included) and peak_MB (VmHWM of the process, target under 150). The timed part starts after the scene
+//   load and the spawning; a level's first use of each sound and template still falls inside it.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -195,6 +195,7 @@ void Animator::SampleDuePose() const
         return;
     }
     isPoseDue = false;
+    modelJoints.reset();
     pose = runtime ? runtime->SamplePose() : Pose::Rest();
     if (isPoseRootMotion)
     {
@@ -233,7 +234,7 @@ void Animator::MoveJointAttachments()
     {
         return;
     }
-    std::optional<SkeletonWorld> joints;
+    const SkeletonWorld* joints = nullptr;
     for (Transform* child : children)
     {
         const std::optional<Joint> joint = FindJoint(child->gameObject()->name);
@@ -243,7 +244,7 @@ void Animator::MoveJointAttachments()
         }
         if (!joints)
         {
-            joints = ModelJoints();
+            joints = &CachedModelJoints();
         }
         const glm::mat4& m = joints->Transform(*joint);
         child->localPosition = joints->Position(*joint);
@@ -256,18 +257,30 @@ const Skeleton& Animator::GetSkeleton() const
     if (!skeleton || skeleton->Scale() != figureScale || skeleton->LimbScale() != limbScale)
     {
         skeleton.emplace(figureScale, limbScale);
+        modelJoints.reset();
     }
     return *skeleton;
 }
 
 SkeletonWorld Animator::ModelJoints() const
 {
-    return GetSkeleton().ComputeWorld(CurrentPose());
+    return CachedModelJoints();
+}
+
+const SkeletonWorld& Animator::CachedModelJoints() const
+{
+    const Skeleton& bones = GetSkeleton();
+    const Pose& current = CurrentPose();
+    if (!modelJoints)
+    {
+        modelJoints = bones.ComputeWorld(current);
+    }
+    return *modelJoints;
 }
 
 std::array<Vector3, JointCount> Animator::JointWorldPositions() const
 {
-    const SkeletonWorld model = ModelJoints();
+    const SkeletonWorld& model = CachedModelJoints();
     const Matrix4 toWorld = transform()->localToWorldMatrix();
     std::array<Vector3, JointCount> world;
     for (std::size_t i = 0; i < world.size(); ++i)
@@ -279,7 +292,7 @@ std::array<Vector3, JointCount> Animator::JointWorldPositions() const
 
 Vector3 Animator::JointWorldPosition(Joint joint) const
 {
-    return transform()->TransformPoint(ModelJoints().Position(joint));
+    return transform()->TransformPoint(CachedModelJoints().Position(joint));
 }
 
 INK_REGISTER_COMPONENT(Animator)

@@ -92,6 +92,9 @@ private:
     /// Samples the pose that UpdatePose left due. The runtime only moves on in Advance, Play and a controller
     /// change, each of which calls UpdatePose again, so the lazily sampled pose is the one of that moment.
     void SampleDuePose() const;
+    /// The joints of the current pose, computed once per sampled pose and skeleton: the renderer, the
+    /// attachments and hit effects read them several times a frame.
+    const SkeletonWorld& CachedModelJoints() const;
     void ApplyRootMotion(const glm::vec3& rootMotion);
     /// Direct children named after a joint ("hand_r") follow that joint, so weapons and effects can hang
     /// on the figure's hands and feet.
@@ -104,6 +107,7 @@ private:
     mutable bool isPoseDue = false;
     bool isPoseRootMotion = false; ///< applyRootMotion as it was when the pose became due
     mutable std::optional<Skeleton> skeleton;
+    mutable std::optional<SkeletonWorld> modelJoints; ///< of `pose` on `skeleton`; reset when either changes
     bool isRegistered = false;
 };
 

@@ -53,23 +53,31 @@ Skeleton::Skeleton(float scaleFactor, float limbScaleFactor) : scale(scaleFactor
 
 SkeletonWorld Skeleton::ComputeWorld(const Pose& pose) const
 {
+    // translate(parent, offset) * rotation, without the products by the rotation's zero row and column:
+    // the sums that remain are the full product's, in its order, so the joints come out the same.
     SkeletonWorld world;
     for (int i = 0; i < JointCount; ++i)
     {
         const auto index = static_cast<std::size_t>(i);
         const int parent = JointParents[index];
-        glm::vec3 offset = offsets[index];
-        glm::mat4 base(1.0f);
+        const glm::mat4 rotation = glm::mat4_cast(pose.rotations[index]);
+        glm::mat4& joint = world.transforms[index];
         if (parent < 0)
         {
-            offset += pose.rootOffset * scale;
+            joint = rotation;
+            joint[3] = glm::vec4(offsets[index] + pose.rootOffset * scale, 1.0f);
         }
         else
         {
-            base = world.transforms[static_cast<std::size_t>(parent)];
+            const glm::mat4& base = world.transforms[static_cast<std::size_t>(parent)];
+            const glm::vec3& offset = offsets[index];
+            for (int c = 0; c < 3; ++c)
+            {
+                joint[c] = base[0] * rotation[c][0] + base[1] * rotation[c][1] + base[2] * rotation[c][2];
+            }
+            joint[3] = base[0] * offset.x + base[1] * offset.y + base[2] * offset.z + base[3];
         }
-        world.transforms[index] = glm::translate(base, offset) * glm::mat4_cast(pose.rotations[index]);
-        world.positions[index] = glm::vec3(world.transforms[index][3]);
+        world.positions[index] = glm::vec3(joint[3]);
     }
     return world;
 }

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClipStore.h"
 
+#include "engine/audio/ClipSynthCache.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ std::optional<AudioClip> AudioClipStore::Make(const std::string& name)
         AudioClip* target = Get(recipe->aliasOf, false);
         return target != nullptr ? std::optional<AudioClip>(target->WithName(name)) : std::nullopt;
     }
-    return ClipSynth::Synthesise(*recipe);
+    return ClipSynthCache::Synthesise(*recipe);
 }
 
 AudioClip* AudioClipStore::Get(std::string_view name, bool reportMissing)

@@ -64,6 +64,7 @@ struct PatternStep
     float frequency = 0.0f;
 };
 
+// A field added to SynthLayer or SoundRecipe that changes the samples goes into ClipSynthCache::Key too.
 struct SynthLayer
 {
     SynthLayerType type = SynthLayerType::Tone;

@@ -308,6 +308,30 @@ TEST_F(AnimatorFixture, JointPositionsFollowTheModelTransformAndAttachmentsFollo
     }
 }
 
+TEST_F(AnimatorFixture, JointsReadAgainShowEveryChangeOfPoseAndProportions)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"figure scale", [this] { animator->figureScale = 1.7f; }},
+        {"limb scale", [this] { animator->limbScale = 0.8f; }},
+        {"a Play", [this] { ASSERT_TRUE(animator->Play("Strike", 0.5f)); }},
+        {"a step", [this] { engine->Step(); }},
+    };
+    animator->SetTrigger("Go");
+    Frames(3);
+    for (const auto& [what, change] : changes)
+    {
+        const Vector3 before = animator->JointWorldPosition(Joint::HandR); // read before the change
+        change();
+        const SkeletonWorld expected =
+            Skeleton(animator->figureScale, animator->limbScale).ComputeWorld(animator->CurrentPose());
+        EXPECT_EQ(animator->ModelJoints().Position(Joint::HandR), expected.Position(Joint::HandR)) << what;
+        EXPECT_EQ(animator->JointWorldPositions()[JointIndex(Joint::HandR)],
+                  model->transform().TransformPoint(expected.Position(Joint::HandR)))
+            << what;
+        EXPECT_NE(animator->JointWorldPosition(Joint::HandR), before) << what;
+    }
+}
+
 TEST(AnimatorContent, NamedControllersLoadOnceAndAFailureIsLoggedOnce)
 {
     LogCapture log;

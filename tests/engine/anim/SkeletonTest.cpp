@@ -3,6 +3,8 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace engine
@@ -95,6 +97,40 @@ TEST(Skeleton, RootOffsetMovesTheWholeFigureAtItsScale)
             moved.positions[static_cast<std::size_t>(i)] - rest.positions[static_cast<std::size_t>(i)];
         EXPECT_NEAR(delta.y, -0.75f, ToleranceM) << JointNames[static_cast<std::size_t>(i)];
         EXPECT_NEAR(delta.z, 0.3f, ToleranceM) << JointNames[static_cast<std::size_t>(i)];
+    }
+}
+
+TEST(Skeleton, JointsAreTheFullMatrixChainOfThePose)
+{
+    // Every joint is parent * translate(rest offset) * rotation, bit for bit, for a scaled figure in an
+    // arbitrary pose with a root offset.
+    const Skeleton skeleton(1.2f, 0.9f);
+    Pose pose;
+    for (int i = 0; i < JointCount; ++i)
+    {
+        const float k = static_cast<float>(i);
+        pose.rotations[static_cast<std::size_t>(i)] =
+            AnimationClip::EulerRotation({17.0f * k - 60.0f, 23.0f * k + 5.0f, 40.0f - 11.0f * k});
+    }
+    pose.rootOffset = {0.3f, -0.2f, 0.7f};
+    const SkeletonWorld world = skeleton.ComputeWorld(pose);
+    std::array<glm::mat4, JointCount> expected;
+    for (int i = 0; i < JointCount; ++i)
+    {
+        const auto index = static_cast<std::size_t>(i);
+        const int parent = JointParents[index];
+        const Joint joint = static_cast<Joint>(i);
+        const glm::vec3 offset = skeleton.RestOffset(joint) + (parent < 0 ? pose.rootOffset * 1.2f : glm::vec3(0.0f));
+        const glm::mat4 base = parent < 0 ? glm::mat4(1.0f) : expected[static_cast<std::size_t>(parent)];
+        expected[index] = glm::translate(base, offset) * glm::mat4_cast(pose.rotations[index]);
+        for (int c = 0; c < 4; ++c)
+        {
+            for (int r = 0; r < 4; ++r)
+            {
+                EXPECT_EQ(world.Transform(joint)[c][r], expected[index][c][r]) << JointName(joint) << " " << c << r;
+            }
+        }
+        EXPECT_EQ(world.Position(joint), glm::vec3(expected[index][3])) << JointName(joint);
     }
 }
 
