@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsCrowdSolver.h"
 #include "engine/physics/PhysicsDispatcher.h"
+#include "engine/physics/PhysicsPairCache.h"
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -63,6 +64,7 @@ struct PhysicsWorld::Impl
     std::unique_ptr<PhysicsWorkers> workers;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<PhysicsPairCache> pairCache; ///< with more threads only; outlives the broadphase using it
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
