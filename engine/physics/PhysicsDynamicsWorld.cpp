@@ -1,11 +1,15 @@
 #include "engine/physics/PhysicsDynamicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 namespace engine
 {
 namespace
 {
 // Bodies per chunk: moving one takes a few tens of nanoseconds.
 constexpr int kBodiesPerChunk = 128;
+// Manifolds per chunk when picking those to solve: each is a few reads.
+constexpr int kManifoldsPerChunk = 256;
 // Moved bodies per chunk when looking up their new pairs: each walks two trees, a microsecond or so.
 constexpr int kMovedPerChunk = 16;
 } // namespace
@@ -16,6 +20,8 @@ PhysicsDynamicsWorld::PhysicsDynamicsWorld(btDispatcher* dispatcher, btDbvtBroad
     : btDiscreteDynamicsWorld(dispatcher, &broadphase, solver, configuration), workers(pool), dbvt(broadphase),
       pairs(pairCache)
 {
+    // The islands' manifolds are gathered by solveConstraints; Bullet's island pass only wakes and sleeps.
+    m_islandManager->setSplitIslands(false);
 }
 
 void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar timeStep)
@@ -118,17 +124,16 @@ void PhysicsDynamicsWorld::updateAabbs()
     // Each moved body's new pairs against the final tree: over the workers, each into its own list; then
     // added to the cache in the bodies' order, whichever worker found them.
     const int workerCount = workers.ThreadCount();
-    newPairs.resize(static_cast<std::size_t>(workerCount));
-    stacks.resize(static_cast<std::size_t>(workerCount));
-    for (auto& list : newPairs)
+    scratch.resize(static_cast<std::size_t>(workerCount));
+    for (Scratch& own : scratch)
     {
-        list.clear();
+        own.newPairs.clear();
     }
     found.resize(moved.size());
     workers.ParallelFor(static_cast<int>(moved.size()), kMovedPerChunk,
                         [&](int begin, int end, int worker)
                         {
-                            auto& list = newPairs[static_cast<std::size_t>(worker)];
+                            auto& list = scratch[static_cast<std::size_t>(worker)].newPairs;
                             for (int k = begin; k < end; ++k)
                             {
                                 Found& f = found[static_cast<std::size_t>(k)];
@@ -143,7 +148,7 @@ void PhysicsDynamicsWorld::updateAabbs()
                         });
     for (const Found& f : found)
     {
-        const auto& list = newPairs[static_cast<std::size_t>(f.worker)];
+        const auto& list = scratch[static_cast<std::size_t>(f.worker)].newPairs;
         for (int p = f.begin; p < f.end; ++p)
         {
             const auto& [a, b] = list[static_cast<std::size_t>(p)];
@@ -215,8 +220,8 @@ void PhysicsDynamicsWorld::FindNewPairs(const btDbvt& tree, btDbvtProxy& proxy, 
     {
         return;
     }
-    auto& stack = stacks[static_cast<std::size_t>(worker)];
-    auto& list = newPairs[static_cast<std::size_t>(worker)];
+    auto& stack = scratch[static_cast<std::size_t>(worker)].stack;
+    auto& list = scratch[static_cast<std::size_t>(worker)].newPairs;
     const btDbvtVolume& volume = proxy.leaf->volume;
     stack.clear();
     stack.push_back(tree.m_root);
@@ -258,6 +263,131 @@ void PhysicsDynamicsWorld::integrateTransforms(btScalar timeStep)
     workers.ParallelFor(m_nonStaticRigidBodies.size(), kBodiesPerChunk,
                         [&](int begin, int end, int /*worker*/)
                         { integrateTransformsInternal(&m_nonStaticRigidBodies[begin], end - begin, timeStep); });
+}
+
+} // namespace engine
+
+namespace engine
+{
+
+void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
+{
+    // Joints are ordered by Bullet's own island pass; this world makes none.
+    if (getNumConstraints() > 0)
+    {
+        m_islandManager->setSplitIslands(true);
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        m_islandManager->setSplitIslands(false);
+        return;
+    }
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    // Puts islands to sleep and wakes them, and what a moving kinematic body touches, as Bullet's.
+    m_islandManager->buildIslands(m_dispatcher1, this);
+
+    // A manifold is solved when either body is awake and the pair responds to contacts; it belongs to the
+    // island of its first body that has one.
+    const int manifoldCount = m_dispatcher1->getNumManifolds();
+    const int islandCount = getNumCollisionObjects();
+    islandOfManifold.resize(static_cast<std::size_t>(manifoldCount));
+    workers.ParallelFor(manifoldCount, kManifoldsPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int i = begin; i < end; ++i)
+                            {
+                                const btPersistentManifold* manifold = m_dispatcher1->getManifoldByIndexInternal(i);
+                                const btCollisionObject* a = manifold->getBody0();
+                                const btCollisionObject* b = manifold->getBody1();
+                                const bool isAwake = a->getActivationState() != ISLAND_SLEEPING ||
+                                                     b->getActivationState() != ISLAND_SLEEPING;
+                                int island = a->getIslandTag() >= 0 ? a->getIslandTag() : b->getIslandTag();
+                                if (!isAwake || island >= islandCount || !m_dispatcher1->needsResponse(a, b))
+                                {
+                                    island = -1;
+                                }
+                                islandOfManifold[static_cast<std::size_t>(i)] = island;
+                            }
+                        });
+    islandStart.assign(static_cast<std::size_t>(islandCount) + 1, 0);
+    for (const int island : islandOfManifold)
+    {
+        if (island >= 0)
+        {
+            ++islandStart[static_cast<std::size_t>(island) + 1];
+        }
+    }
+    for (std::size_t i = 1; i < islandStart.size(); ++i)
+    {
+        islandStart[i] += islandStart[i - 1];
+    }
+    islandManifolds.resize(static_cast<std::size_t>(islandStart.back()));
+    for (int i = 0; i < manifoldCount; ++i)
+    {
+        const int island = islandOfManifold[static_cast<std::size_t>(i)];
+        if (island >= 0)
+        {
+            // islandStart[island] counts up to the next island's start, which it then holds.
+            islandManifolds[static_cast<std::size_t>(islandStart[static_cast<std::size_t>(island)]++)] =
+                m_dispatcher1->getManifoldByIndexInternal(i);
+        }
+    }
+    // Bullet's island pass leaves the bodies sorted by island: each run is an island, solved unless all of
+    // it sleeps.
+    const btUnionFind& islands = m_islandManager->getUnionFind();
+    const int elementCount = islands.getNumElements();
+    for (int start = 0, end = 0; start < elementCount; start = end)
+    {
+        const int island = islands.getElement(start).m_id;
+        bool isSleeping = true;
+        islandBodies.clear();
+        for (end = start; end < elementCount && islands.getElement(end).m_id == island; ++end)
+        {
+            btCollisionObject* body = m_collisionObjects[islands.getElement(end).m_sz];
+            islandBodies.push_back(body);
+            isSleeping = isSleeping && !body->isActive();
+        }
+        if (isSleeping || island < 0 || island >= islandCount)
+        {
+            continue;
+        }
+        // After the placing pass each island's entry holds its end; the one before holds its start.
+        const int first = island == 0 ? 0 : islandStart[static_cast<std::size_t>(island) - 1];
+        const int last = islandStart[static_cast<std::size_t>(island)];
+        SolveIsland(islandBodies.data(), static_cast<int>(islandBodies.size()), islandManifolds.data() + first,
+                    last - first, solverInfo);
+    }
+    SolveBatch(solverInfo);
+    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+void PhysicsDynamicsWorld::SolveIsland(btCollisionObject** islandBodies, int bodyCount,
+                                       btPersistentManifold** manifolds, int manifoldCount,
+                                       const btContactSolverInfo& info)
+{
+    if (info.m_minimumSolverBatchSize <= 1)
+    {
+        m_constraintSolver->solveGroup(islandBodies, bodyCount, manifolds, manifoldCount, nullptr, 0, info,
+                                       m_debugDrawer, m_dispatcher1);
+        return;
+    }
+    batchBodies.insert(batchBodies.end(), islandBodies, islandBodies + bodyCount);
+    batchManifolds.insert(batchManifolds.end(), manifolds, manifolds + manifoldCount);
+    if (static_cast<int>(batchManifolds.size()) > info.m_minimumSolverBatchSize)
+    {
+        SolveBatch(info);
+    }
+}
+
+void PhysicsDynamicsWorld::SolveBatch(const btContactSolverInfo& info)
+{
+    if (batchBodies.empty() && batchManifolds.empty())
+    {
+        return;
+    }
+    m_constraintSolver->solveGroup(batchBodies.data(), static_cast<int>(batchBodies.size()), batchManifolds.data(),
+                                   static_cast<int>(batchManifolds.size()), nullptr, 0, info, m_debugDrawer,
+                                   m_dispatcher1);
+    batchBodies.clear();
+    batchManifolds.clear();
 }
 
 } // namespace engine

@@ -30,6 +30,9 @@ protected:
 
 public:
     void updateAabbs() override;
+    /// As Bullet's, with the manifolds put in island order by counting rather than sorting (one pass,
+    /// keeping the dispatcher's order within an island) once they are picked over the workers.
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 private:
     /// What the stepping thread does with a body's new bounds.
@@ -61,14 +64,30 @@ private:
     /// Appends the pairs the body `moved` makes with the leaves of `tree` that are not cached yet.
     void FindNewPairs(const btDbvt& tree, btDbvtProxy& moved, int worker, int& overlaps);
 
+    /// Hands an island to the solver, gathering small ones into one batch as Bullet does.
+    void SolveIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** manifolds,
+                     int manifoldCount, const btContactSolverInfo& info);
+    void SolveBatch(const btContactSolverInfo& info);
+
     PhysicsWorkers& workers;
     btDbvtBroadphase& dbvt;
     PhysicsPairCache& pairs;
     std::vector<Bounds> bounds; ///< per collision object: this step's, computed over the workers
     std::vector<btDbvtProxy*> moved;
     std::vector<Found> found; ///< per moved body
-    std::vector<std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>>> newPairs; ///< per worker
-    std::vector<std::vector<const btDbvtNode*>> stacks;                                ///< per worker
+    /// A worker's own lists, each on cache lines of its own: the lists' ends change with every node visited.
+    struct alignas(64) Scratch
+    {
+        std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> newPairs;
+        std::vector<const btDbvtNode*> stack;
+    };
+    std::vector<Scratch> scratch; ///< per worker
+    std::vector<int> islandOfManifold; ///< per manifold: its island, or -1 if it is not solved
+    std::vector<int> islandStart;      ///< per island id: its first manifold in `islandManifolds`
+    std::vector<btPersistentManifold*> islandManifolds;
+    std::vector<btCollisionObject*> islandBodies;
+    std::vector<btCollisionObject*> batchBodies;
+    std::vector<btPersistentManifold*> batchManifolds;
 };
 
 } // namespace engine
