@@ -79,8 +79,16 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> exits;
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
-    std::vector<std::int8_t> deepestPoint; ///< per manifold: its deepest touching point, or -1
+    /// A manifold's touching event, if it has one.
+    struct ManifoldEvent
+    {
+        ContactEvent event;
+        bool isTouching = false;
+    };
+    std::vector<ManifoldEvent> manifoldEvents; ///< per manifold
+    std::vector<ContactEvent> sorted;          ///< `scratch` in sorted order
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sortSpare; ///< merging room
     /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
     /// (the level geometry under a fighter's feet) tests these few directly instead of walking the tree.
     std::array<std::vector<PhysicsBody*>, LayerMatrix::kLayerCount> layerMembers;
