@@ -282,7 +282,11 @@ void FrontDoorRoute::BeforeFrame(engine::Engine& e)
     {
         PrepareMenus();
     }
+    // An advert shown on the way (an interstitial on entering the menus) or a message left open is closed
+    // first, as a person would; while the free coins are being taken, those are theirs to close.
+    const bool isTakingCoins = coinsStep == CoinsStep::Watching || coinsStep == CoinsStep::Message;
     const bool tapped =
+        (!isTakingCoins && (TapIfUsable(e, kAdClose) || TapIfUsable(e, kInfoOk))) ||
         TapIfShown(e, kConsent, "consent") || PassTutorial(e) || TakeFreeCoins(e, now) || BuyFighter(e, now) ||
         TapIfShown(e, kPlay, "menu") || TapIfShown(e, kStory, "modes") ||
         (!hasChosenDifficulty && IsShown(kDifficultyPage) &&
