@@ -192,22 +192,22 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
     };
     // Reading the manifolds is most of the planning's time: over the workers, into a compact list.
     manifoldBodies.resize(static_cast<std::size_t>(manifoldCount));
-    workers.ParallelFor(
-        manifoldCount, kRowsPerChunk,
-        [&](int begin, int end, int /*worker*/)
-        {
-            for (int m = begin; m < end; ++m)
-            {
-                const btPersistentManifold& manifold = *manifolds[m];
-                const btCollisionObject* a = manifold.getBody0();
-                const btCollisionObject* b = manifold.getBody1();
-                const int bodyA = movingBodyOf(a);
-                const int bodyB = movingBodyOf(b);
-                manifoldBodies[static_cast<std::size_t>(m)] = {
-                    bodyA, bodyB, manifold.getNumContacts(), a->isKinematicObject() || b->isKinematicObject(),
-                    (bodyA == -1 && !a->isStaticObject()) || (bodyB == -1 && !b->isStaticObject())};
-            }
-        });
+    workers.ParallelFor(manifoldCount, kRowsPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int m = begin; m < end; ++m)
+                            {
+                                const btPersistentManifold& manifold = *manifolds[m];
+                                const btCollisionObject* a = manifold.getBody0();
+                                const btCollisionObject* b = manifold.getBody1();
+                                const int bodyA = movingBodyOf(a);
+                                const int bodyB = movingBodyOf(b);
+                                manifoldBodies[static_cast<std::size_t>(m)] = {
+                                    bodyA, bodyB, manifold.getNumContacts(),
+                                    a->isKinematicObject() || b->isKinematicObject(),
+                                    (bodyA == -1 && !a->isStaticObject()) || (bodyB == -1 && !b->isStaticObject())};
+                            }
+                        });
     long long total = moving;
     hasKinematic = false;
     for (const ManifoldBodies& m : manifoldBodies)

@@ -80,8 +80,8 @@ private:
     bool isSplit = false;      ///< this island's contacts are set up and solved by the strips
     bool hasKinematic = false; ///< a kinematic body touches the island
     int stripCount = 0;
-    int firstCopy = 0; ///< the solver body standing for the static ones in the first task; one per task
-    std::vector<int> weightOfBody;              ///< per solver body: 1 plus its contacts if it moves, else 0
+    int firstCopy = 0;             ///< the solver body standing for the static ones in the first task; one per task
+    std::vector<int> weightOfBody; ///< per solver body: 1 plus its contacts if it moves, else 0
     std::vector<long long> stripOfSlice;        ///< first each slice's weight, then its strip
     std::vector<int> stripOfBody;               ///< per solver body: its strip, or -1 for one that does not move
     std::vector<ManifoldBodies> manifoldBodies; ///< per manifold in the island's order

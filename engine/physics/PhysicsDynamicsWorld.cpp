@@ -50,45 +50,43 @@ void PhysicsDynamicsWorld::updateAabbs()
     const int count = m_collisionObjects.size();
     bounds.resize(static_cast<std::size_t>(count));
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    workers.ParallelFor(count, kBodiesPerChunk,
-                        [&](int begin, int end, int /*worker*/)
-                        {
-                            for (int i = begin; i < end; ++i)
-                            {
-                                const btCollisionObject* object = m_collisionObjects[i];
-                                Bounds& b = bounds[static_cast<std::size_t>(i)];
-                                if (!m_forceUpdateAllAabbs && !object->isActive())
-                                {
-                                    b.change = Change::None;
-                                    continue;
-                                }
-                                object->getCollisionShape()->getAabb(object->getWorldTransform(), b.min, b.max);
-                                b.min -= threshold;
-                                b.max += threshold;
-                                if (getDispatchInfo().m_useContinuous &&
-                                    object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-                                    !object->isStaticOrKinematicObject())
-                                {
-                                    btVector3 min2;
-                                    btVector3 max2;
-                                    object->getCollisionShape()->getAabb(object->getInterpolationWorldTransform(), min2,
-                                                                         max2);
-                                    b.min.setMin(min2 - threshold);
-                                    b.max.setMax(max2 + threshold);
-                                }
-                                const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
-                                const bool isSane =
-                                    object->isStaticObject() || (b.max - b.min).length2() < btScalar(1e12f);
-                                if (!isSane || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT)
-                                {
-                                    b.change = Change::Bullets;
-                                    continue;
-                                }
-                                b.change = proxy->leaf->volume.Contain(btDbvtVolume::FromMM(b.min, b.max))
-                                               ? Change::InBox
-                                               : Change::Moved;
-                            }
-                        });
+    workers.ParallelFor(
+        count, kBodiesPerChunk,
+        [&](int begin, int end, int /*worker*/)
+        {
+            for (int i = begin; i < end; ++i)
+            {
+                const btCollisionObject* object = m_collisionObjects[i];
+                Bounds& b = bounds[static_cast<std::size_t>(i)];
+                if (!m_forceUpdateAllAabbs && !object->isActive())
+                {
+                    b.change = Change::None;
+                    continue;
+                }
+                object->getCollisionShape()->getAabb(object->getWorldTransform(), b.min, b.max);
+                b.min -= threshold;
+                b.max += threshold;
+                if (getDispatchInfo().m_useContinuous &&
+                    object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                    !object->isStaticOrKinematicObject())
+                {
+                    btVector3 min2;
+                    btVector3 max2;
+                    object->getCollisionShape()->getAabb(object->getInterpolationWorldTransform(), min2, max2);
+                    b.min.setMin(min2 - threshold);
+                    b.max.setMax(max2 + threshold);
+                }
+                const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+                const bool isSane = object->isStaticObject() || (b.max - b.min).length2() < btScalar(1e12f);
+                if (!isSane || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT)
+                {
+                    b.change = Change::Bullets;
+                    continue;
+                }
+                b.change =
+                    proxy->leaf->volume.Contain(btDbvtVolume::FromMM(b.min, b.max)) ? Change::InBox : Change::Moved;
+            }
+        });
     // The tree is changed here, in the bodies' order.
     moved.clear();
     for (int i = 0; i < count; ++i)

@@ -21,8 +21,7 @@ class PhysicsDynamicsWorld : public btDiscreteDynamicsWorld
 {
 public:
     PhysicsDynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase& broadphase, PhysicsPairCache& pairCache,
-                         btConstraintSolver* solver, btCollisionConfiguration* configuration,
-                         PhysicsWorkers& workers);
+                         btConstraintSolver* solver, btCollisionConfiguration* configuration, PhysicsWorkers& workers);
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
@@ -81,7 +80,7 @@ private:
         std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> newPairs;
         std::vector<const btDbvtNode*> stack;
     };
-    std::vector<Scratch> scratch; ///< per worker
+    std::vector<Scratch> scratch;      ///< per worker
     std::vector<int> islandOfManifold; ///< per manifold: its island, or -1 if it is not solved
     std::vector<int> islandStart;      ///< per island id: its first manifold in `islandManifolds`
     std::vector<btPersistentManifold*> islandManifolds;

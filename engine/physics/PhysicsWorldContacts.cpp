@@ -138,7 +138,8 @@ void PhysicsWorld::Impl::SortScratch()
     else
     {
         // Four quarters sorted at once, merged in pairs at once, then the two halves.
-        const auto cut = [this, count](int part) { return sortKeys.begin() + static_cast<std::ptrdiff_t>(count) * part / 4; };
+        const auto cut = [this, count](int part)
+        { return sortKeys.begin() + static_cast<std::ptrdiff_t>(count) * part / 4; };
         workers->ParallelFor(4, 1,
                              [&](int begin, int end, int /*worker*/)
                              {
