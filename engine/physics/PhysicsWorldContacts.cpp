@@ -61,9 +61,9 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBro
 void PhysicsWorld::Impl::CollectCollisions()
 {
     // Each manifold's event (its deepest touching point) reads every contact of the step: over the workers,
-    // into a place per manifold, then gathered in the manifolds' order.
+    // into a place per manifold, then gathered in the manifolds' order. One thread adds them as it goes.
     const int manifoldCount = dispatcher->getNumManifolds();
-    manifoldEvents.resize(static_cast<std::size_t>(manifoldCount));
+    manifoldEvents.resize(workers ? static_cast<std::size_t>(manifoldCount) : 1);
     const auto findDeepest = [&](int begin, int end, int /*worker*/)
     {
         for (int i = begin; i < end; ++i)
@@ -84,7 +84,7 @@ void PhysicsWorld::Impl::CollectCollisions()
                     }
                 }
             }
-            ManifoldEvent& out = manifoldEvents[static_cast<std::size_t>(i)];
+            ManifoldEvent& out = manifoldEvents[workers ? static_cast<std::size_t>(i) : 0];
             out.isTouching = best >= 0;
             if (!out.isTouching)
             {
@@ -99,16 +99,18 @@ void PhysicsWorld::Impl::CollectCollisions()
             // centimetres, and neither surface alone is where they meet.
             e.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             e.normal = ToGlm(point.m_normalWorldOnB) * sign;
+            if (!workers)
+            {
+                scratch.push_back(e);
+            }
         }
     };
-    if (workers)
-    {
-        workers->ParallelFor(manifoldCount, kManifoldsPerChunk, findDeepest);
-    }
-    else
+    if (!workers)
     {
         findDeepest(0, manifoldCount, 0);
+        return;
     }
+    workers->ParallelFor(manifoldCount, kManifoldsPerChunk, findDeepest);
     for (const ManifoldEvent& m : manifoldEvents)
     {
         if (m.isTouching)
@@ -161,24 +163,42 @@ void PhysicsWorld::Impl::SortScratch()
         const auto middle = sortSpare.begin() + (cut(2) - sortKeys.begin());
         std::merge(sortSpare.begin(), middle, middle, sortSpare.end(), sortKeys.begin());
     }
-    // Each event moved once into its sorted place, then the lists swapped.
-    sorted.resize(scratch.size());
-    const auto place = [&](int begin, int end, int /*worker*/)
-    {
-        for (int i = begin; i < end; ++i)
-        {
-            sorted[static_cast<std::size_t>(i)] = scratch[sortKeys[static_cast<std::size_t>(i)].second & 0xffffffffull];
-        }
-    };
     if (workers && count >= kMinEventsToSplitSort)
     {
-        workers->ParallelFor(count, kManifoldsPerChunk, place);
+        // Each event copied once into its sorted place over the workers, then the lists swapped.
+        sorted.resize(scratch.size());
+        workers->ParallelFor(count, kManifoldsPerChunk,
+                             [&](int begin, int end, int /*worker*/)
+                             {
+                                 for (int i = begin; i < end; ++i)
+                                 {
+                                     sorted[static_cast<std::size_t>(i)] =
+                                         scratch[sortKeys[static_cast<std::size_t>(i)].second & 0xffffffffull];
+                                 }
+                             });
+        scratch.swap(sorted);
+        return;
     }
-    else
+    // Apply the order in place, one cycle of the permutation at a time.
+    for (std::size_t i = 0; i < sortKeys.size(); ++i)
     {
-        place(0, count, 0);
+        std::size_t from = sortKeys[i].second & 0xffffffffull;
+        if (from == i)
+        {
+            continue;
+        }
+        const ContactEvent first = scratch[i];
+        std::size_t to = i;
+        while (from != i)
+        {
+            scratch[to] = scratch[from];
+            sortKeys[to].second = (sortKeys[to].second & ~0xffffffffull) | to; // placed
+            to = from;
+            from = sortKeys[from].second & 0xffffffffull;
+        }
+        scratch[to] = first;
+        sortKeys[to].second = (sortKeys[to].second & ~0xffffffffull) | to;
     }
-    scratch.swap(sorted);
 }
 
 void PhysicsWorld::Impl::CollectTriggers()
