@@ -357,17 +357,16 @@ void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
     m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
 }
 
-void PhysicsDynamicsWorld::SolveIsland(btCollisionObject** islandBodies, int bodyCount,
-                                       btPersistentManifold** manifolds, int manifoldCount,
-                                       const btContactSolverInfo& info)
+void PhysicsDynamicsWorld::SolveIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
+                                       int manifoldCount, const btContactSolverInfo& info)
 {
     if (info.m_minimumSolverBatchSize <= 1)
     {
-        m_constraintSolver->solveGroup(islandBodies, bodyCount, manifolds, manifoldCount, nullptr, 0, info,
-                                       m_debugDrawer, m_dispatcher1);
+        m_constraintSolver->solveGroup(bodies, bodyCount, manifolds, manifoldCount, nullptr, 0, info, m_debugDrawer,
+                                       m_dispatcher1);
         return;
     }
-    batchBodies.insert(batchBodies.end(), islandBodies, islandBodies + bodyCount);
+    batchBodies.insert(batchBodies.end(), bodies, bodies + bodyCount);
     batchManifolds.insert(batchManifolds.end(), manifolds, manifolds + manifoldCount);
     if (static_cast<int>(batchManifolds.size()) > info.m_minimumSolverBatchSize)
     {

@@ -64,8 +64,8 @@ private:
     void FindNewPairs(const btDbvt& tree, btDbvtProxy& moved, int worker, int& overlaps);
 
     /// Hands an island to the solver, gathering small ones into one batch as Bullet does.
-    void SolveIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** manifolds,
-                     int manifoldCount, const btContactSolverInfo& info);
+    void SolveIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds, int manifoldCount,
+                     const btContactSolverInfo& info);
     void SolveBatch(const btContactSolverInfo& info);
 
     PhysicsWorkers& workers;
