@@ -111,6 +111,22 @@ struct PhysicsWorld::Impl
     void GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers);
     [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);
 
+    /// One ray query: the segment, its filters and the nearest hit so far (none while `hit` is null).
+    struct RayCast
+    {
+        btVector3 from;
+        btVector3 to;
+        int layerMask = 0;
+        bool includeTriggers = false;
+        float fraction = 1.0f; ///< of from..to, to the nearest hit so far; farther hits are not looked for
+        btVector3 normal{0.0f, 0.0f, 0.0f};
+        const PhysicsBody* hit = nullptr;
+    };
+    /// The nearest body the ray meets among those passing its filters.
+    void CastRay(RayCast& cast);
+    /// Tests one body against the ray, keeping it when it passes the filters and is met nearer.
+    static void Test(RayCast& cast, btCollisionObject& object);
+
     void UpdateContacts();
     void CollectCollisions();
     void CollectTriggers();
