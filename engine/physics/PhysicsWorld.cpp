@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
@@ -177,6 +178,7 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
         solver = std::move(pool);
         world = std::move(mt);
     }
+    CapsuleBoxAlgorithm::Register(*dispatcher);
     world->setGravity(ToBt(kDefaultGravity));
     world->getSolverInfo().m_numIterations = kSolverIterations;
     broadphase->m_prediction = kBroadphasePrediction;
