@@ -316,8 +316,7 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
     }
     rb.setFlags(rbFlags);
     rb.setGravity(body.useGravity && isDynamic ? world->getGravity() : btVector3(0.0f, 0.0f, 0.0f));
-    rb.setAngularFactor(btVector3(body.freezeRotation.x ? 0.0f : 1.0f, body.freezeRotation.y ? 0.0f : 1.0f,
-                                  body.freezeRotation.z ? 0.0f : 1.0f));
+    SetTurnableAxes(rb, body.freezeRotation);
     if (!isDynamic)
     {
         rb.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));

@@ -132,6 +132,15 @@ struct PhysicsWorld::Impl
     void CollectTriggers();
 };
 
+/// Sets which axes the body may turn about. One that may turn about none skips Bullet's gyroscopic term,
+/// which it works out for every body each step and which is zero for a body that never spins (a fighter).
+inline void SetTurnableAxes(btRigidBody& rb, const glm::bvec3& freeze)
+{
+    rb.setAngularFactor(btVector3(freeze.x ? 0.0f : 1.0f, freeze.y ? 0.0f : 1.0f, freeze.z ? 0.0f : 1.0f));
+    const int flags = rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb.setFlags(freeze.x && freeze.y && freeze.z ? flags : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+}
+
 /// Conversions between GLM and Bullet values.
 inline btVector3 ToBt(const glm::vec3& v)
 {
