@@ -170,12 +170,14 @@ TEST(CapsuleBoxAlgorithm, CapsulesComeToRestOnBoxesWithoutSinkingOrJitter)
         const char* name;
         glm::quat rotation;
         glm::bvec3 freezeRotation;
-        float x;          // where it is dropped along the floor, which ends at x = 10
-        float restHeight; // of the capsule's centre above the floor's top
+        float x;                     // where it is dropped along the floor, which ends at x = 10
+        float restHeight;            // of the capsule's centre above the floor's top
+        bool isTurnedInBody = false; // the turn is the shape's in its body (a compound), not the body's
     } cases[] = {
         {"a fighter, upright with its rotation frozen", upright, glm::bvec3(true), 0.2f, 0.9f},
         {"a fighter at the floor's edge", upright, glm::bvec3(true), 9.85f, 0.9f},
         {"lying on its side", onItsSide, glm::bvec3(false), 0.2f, 0.3f},
+        {"lying on its side within its body", onItsSide, glm::bvec3(false), 0.2f, 0.3f, true},
     };
     for (const int threads : {1, 4})
     {
@@ -190,7 +192,7 @@ TEST(CapsuleBoxAlgorithm, CapsulesComeToRestOnBoxesWithoutSinkingOrJitter)
             BodyDef body;
             body.shapes.push_back(Shape(ShapeType::Capsule, {}, 0.3f, 1.8f));
             body.position = {c.x, c.restHeight + 0.5f, -0.1f};
-            body.rotation = c.rotation;
+            (c.isTurnedInBody ? body.shapes[0].rotation : body.rotation) = c.rotation;
             body.mass = 70.0f;
             body.freezeRotation = c.freezeRotation;
             const BodyId capsule = world.CreateBody(body);
@@ -210,9 +212,8 @@ TEST(CapsuleBoxAlgorithm, CapsulesComeToRestOnBoxesWithoutSinkingOrJitter)
             EXPECT_LT(drift, 1e-3f) << "jitters at rest";
             EXPECT_LT(glm::length(world.Velocity(capsule)), 0.01f);
             EXPECT_NEAR(world.Position(capsule).x, c.x, 0.01f) << "slid or rolled";
-            EXPECT_LT(glm::length(world.Rotation(capsule) * glm::vec3(0, 1, 0) - c.rotation * glm::vec3(0, 1, 0)),
-                      0.01f)
-                << "tipped over";
+            const glm::quat turn = c.isTurnedInBody ? world.Rotation(capsule) * c.rotation : world.Rotation(capsule);
+            EXPECT_LT(glm::length(turn * glm::vec3(0, 1, 0) - c.rotation * glm::vec3(0, 1, 0)), 0.01f) << "tipped over";
         }
     }
 }
