@@ -12,8 +12,8 @@ namespace
 {
 // Below this (metres) the capsule's segment counts as touching the box's core: the deep case.
 constexpr float kCoreTouch = 1e-6f;
-// Two contact points closer than this along the segment (of its length) are one.
-constexpr float kSamePoint = 1e-4f;
+// Two contact points closer than this (metres) are one: a capsule no longer than its diameter is a sphere.
+constexpr float kSamePoint = 1e-3f;
 
 // The pair in the box's frame: the capsule's segment p..q, the box core and how far both surfaces lie out.
 struct Pair
@@ -74,7 +74,7 @@ void FaceContacts(const Pair& pair, btManifoldResult& result, int axis, float si
     btVector3 normal(0.0f, 0.0f, 0.0f);
     normal[axis] = side;
     const float ends[2] = {lo, hi};
-    for (int k = 0; k < (hi - lo > kSamePoint ? 2 : 1); ++k)
+    for (int k = 0; k < ((hi - lo) * d.length() > kSamePoint ? 2 : 1); ++k)
     {
         btVector3 at = pair.p + d * ends[k];
         const float gap = side * at[axis] - pair.half[axis] - pair.grow;

@@ -25,10 +25,10 @@ struct ContactPoint
     btVector3 onBox;
 };
 
-// One narrow-phase pass over a capsule and a box, with or without the closed form registered. `boxFirst` adds
-// the box first, so the pair reaches the algorithm the other way round.
+// One narrow-phase pass over a capsule (radius 0.3 m) and a box, with or without the closed form registered.
+// `boxFirst` adds the box first, so the pair reaches the algorithm the other way round.
 std::vector<ContactPoint> Contacts(bool useClosedForm, const btTransform& capsuleFrame, const btTransform& boxFrame,
-                                   bool boxFirst = false)
+                                   bool boxFirst, float capsuleLength)
 {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
@@ -38,7 +38,7 @@ std::vector<ContactPoint> Contacts(bool useClosedForm, const btTransform& capsul
     }
     btDbvtBroadphase broadphase;
     btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-    btCapsuleShape capsuleShape(0.3f, 1.2f);
+    btCapsuleShape capsuleShape(0.3f, capsuleLength);
     btBoxShape boxShape(btVector3(2.0f, 0.5f, 1.5f));
     btCollisionObject capsule;
     capsule.setCollisionShape(&capsuleShape);
@@ -95,6 +95,7 @@ TEST(CapsuleBoxAlgorithm, FindsTheContactsOfEachPose)
         bool compareDepth; // the general algorithm finds the same nearest point (it gives one a step)
         float distance;    // of the deepest point, metres (negative: overlapping)
         btVector3 normal;
+        float length = 1.2f; // of the capsule between its caps
     } cases[] = {
         {"standing on the top", Pose(z, 0.0f, {0.5f, 1.395f, 0.2f}), level, 1, true, -0.005f, {0, 1, 0}},
         {"lying on the top", Pose(z, lying, {0.3f, 0.79f, 0.0f}), level, 2, true, -0.01f, {0, 1, 0}},
@@ -112,14 +113,22 @@ TEST(CapsuleBoxAlgorithm, FindsTheContactsOfEachPose)
         {"just apart", Pose(z, 0.0f, {0.5f, 1.41f, 0.2f}), level, 1, true, 0.01f, {0, 1, 0}},
         {"well apart", Pose(z, 0.0f, {0.5f, 1.6f, 0.2f}), level, 0, true, 0.0f, btVector3(0, 0, 0)},
         {"sunk into the top", Pose(z, lying, {0.0f, 0.35f, 0.0f}), level, 2, false, -0.45f, {0, 1, 0}},
+        {"as short as it is wide, lying on the top",
+         Pose(z, lying, {0.0f, 0.79f, 0.0f}),
+         level,
+         1,
+         true,
+         -0.01f,
+         {0, 1, 0},
+         0.0f},
     };
     for (const auto& c : cases)
     {
         for (const bool boxFirst : {false, true})
         {
             SCOPED_TRACE(std::string(c.name) + (boxFirst ? ", box first" : ", capsule first"));
-            const std::vector<ContactPoint> exact = Contacts(true, c.capsule, c.box, boxFirst);
-            const std::vector<ContactPoint> general = Contacts(false, c.capsule, c.box, boxFirst);
+            const std::vector<ContactPoint> exact = Contacts(true, c.capsule, c.box, boxFirst, c.length);
+            const std::vector<ContactPoint> general = Contacts(false, c.capsule, c.box, boxFirst, c.length);
             ASSERT_EQ(static_cast<int>(exact.size()), c.points);
             if (c.points == 0)
             {
