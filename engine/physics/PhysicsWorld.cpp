@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include "engine/physics/PhysicsDynamicsWorld.h"
@@ -163,6 +164,7 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
         world = std::make_unique<PhysicsDynamicsWorld>(dispatcher.get(), *broadphase, *pairCache, solver.get(),
                                                        configuration.get(), *workers);
     }
+    CapsuleBoxAlgorithm::Register(*dispatcher);
     world->setGravity(ToBt(kDefaultGravity));
     world->getSolverInfo().m_numIterations = kSolverIterations;
     broadphase->m_prediction = kBroadphasePrediction;
@@ -255,8 +257,7 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
     }
     rb.setFlags(rbFlags);
     rb.setGravity(body.useGravity && isDynamic ? world->getGravity() : btVector3(0.0f, 0.0f, 0.0f));
-    rb.setAngularFactor(btVector3(body.freezeRotation.x ? 0.0f : 1.0f, body.freezeRotation.y ? 0.0f : 1.0f,
-                                  body.freezeRotation.z ? 0.0f : 1.0f));
+    SetTurnableAxes(rb, body.freezeRotation);
     if (!isDynamic)
     {
         rb.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));

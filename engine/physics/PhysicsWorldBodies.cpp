@@ -107,9 +107,9 @@ void PhysicsWorld::SetFreezeRotation(BodyId id, const glm::bvec3& freeze)
     if (body != nullptr)
     {
         body->freezeRotation = freeze;
-        const btVector3 factor(freeze.x ? 0.0f : 1.0f, freeze.y ? 0.0f : 1.0f, freeze.z ? 0.0f : 1.0f);
-        body->rigidBody->setAngularFactor(factor);
-        body->rigidBody->setAngularVelocity(body->rigidBody->getAngularVelocity() * factor);
+        SetTurnableAxes(*body->rigidBody, freeze);
+        body->rigidBody->setAngularVelocity(body->rigidBody->getAngularVelocity() *
+                                            body->rigidBody->getAngularFactor());
     }
 }
 

@@ -117,12 +117,37 @@ struct PhysicsWorld::Impl
     void GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers);
     [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);
 
+    /// One ray query: the segment, its filters and the nearest hit so far (none while `hit` is null).
+    struct RayCast
+    {
+        btVector3 from;
+        btVector3 to;
+        int layerMask = 0;
+        bool includeTriggers = false;
+        float fraction = 1.0f; ///< of from..to, to the nearest hit so far; farther hits are not looked for
+        btVector3 normal{0.0f, 0.0f, 0.0f};
+        const PhysicsBody* hit = nullptr;
+    };
+    /// The nearest body the ray meets among those passing its filters.
+    void CastRay(RayCast& cast);
+    /// Tests one body against the ray, keeping it when it passes the filters and is met nearer.
+    static void Test(RayCast& cast, btCollisionObject& object);
+
     void UpdateContacts();
     void CollectCollisions();
     /// Sorts `scratch` by pair and kind, keeping the order of events of one pair.
     void SortScratch();
     void CollectTriggers();
 };
+
+/// Sets which axes the body may turn about. One that may turn about none skips Bullet's gyroscopic term,
+/// which it works out for every body each step and which is zero for a body that never spins (a fighter).
+inline void SetTurnableAxes(btRigidBody& rb, const glm::bvec3& freeze)
+{
+    rb.setAngularFactor(btVector3(freeze.x ? 0.0f : 1.0f, freeze.y ? 0.0f : 1.0f, freeze.z ? 0.0f : 1.0f));
+    const int flags = rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb.setFlags(freeze.x && freeze.y && freeze.z ? flags : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+}
 
 /// Conversions between GLM and Bullet values.
 inline btVector3 ToBt(const glm::vec3& v)

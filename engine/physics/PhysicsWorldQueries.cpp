@@ -4,6 +4,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/ShapeDistance.h"
+#include "engine/physics/ShapeRaycast.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -70,23 +71,61 @@ struct TouchResult : btCollisionWorld::ContactResultCallback
     }
 };
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback
+// The broadphase's walk of the tree along a ray, each leaf it meets handed to the world's own ray test.
+struct RayWalk : btBroadphaseRayCallback
 {
-    int layerMask;
-    bool includeTriggers;
+    PhysicsWorld::Impl::RayCast& cast;
 
-    ClosestRay(const btVector3& from, const btVector3& to, int mask, bool triggers)
-        : ClosestRayResultCallback(from, to), layerMask(mask), includeTriggers(triggers)
+    explicit RayWalk(PhysicsWorld::Impl::RayCast& rayCast) : cast(rayCast)
     {
+        const btVector3 span = cast.to - cast.from;
+        const btVector3 direction = span.normalized();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+        }
+        m_lambda_max = span.length(); // the tree measures along the unit direction
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
+    bool process(const btBroadphaseProxy* proxy) override
     {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
-        return body != nullptr && Passes(*body, layerMask, includeTriggers);
+        PhysicsWorld::Impl::Test(cast, *static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
 };
+
+// Whether the ray from..to meets the box lo..hi before `limit` (a fraction of the ray): the slab test.
+bool RayMeetsBounds(const btVector3& from, const btVector3& span, const btVector3& lo, const btVector3& hi, float limit)
+{
+    float enter = 0.0f;
+    float leave = limit;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (span[i] == 0.0f)
+        {
+            if (from[i] < lo[i] || from[i] > hi[i])
+            {
+                return false;
+            }
+            continue;
+        }
+        const float inverse = 1.0f / span[i];
+        float t0 = (lo[i] - from[i]) * inverse;
+        float t1 = (hi[i] - from[i]) * inverse;
+        if (t0 > t1)
+        {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+        {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool IsFinite(const glm::vec3& v)
 {
@@ -171,6 +210,79 @@ void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& 
                 Passes(*body, layerMask, includeTriggers))
             {
                 candidates.push_back(body->rigidBody.get());
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Test(RayCast& cast, btCollisionObject& object)
+{
+    const auto* body = static_cast<const PhysicsBody*>(object.getUserPointer());
+    if (body == nullptr || !Passes(*body, cast.layerMask, cast.includeTriggers))
+    {
+        return;
+    }
+    const btCollisionShape& shape = *object.getCollisionShape();
+    std::optional<ShapeRayHit> hit;
+    if (ShapeRaycast::IsSupported(shape))
+    {
+        // Strictly nearer, or as near and made earlier: bodies meeting the ray at one point (two floor boxes
+        // sharing a top) give the same answer whatever order they are visited in.
+        const bool isEarlier = cast.hit != nullptr && body->id < cast.hit->id;
+        hit = ShapeRaycast::Cast(shape, object.getWorldTransform(), cast.from, cast.to,
+                                 isEarlier ? std::nextafter(cast.fraction, 2.0f) : cast.fraction);
+    }
+    else
+    {
+        btCollisionWorld::ClosestRayResultCallback general(cast.from, cast.to);
+        general.m_closestHitFraction = cast.fraction;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), cast.from),
+                                        btTransform(btQuaternion::getIdentity(), cast.to), &object, &shape,
+                                        object.getWorldTransform(), general);
+        if (general.hasHit())
+        {
+            hit = ShapeRayHit{general.m_closestHitFraction, general.m_hitNormalWorld.normalized()};
+        }
+    }
+    if (hit)
+    {
+        cast.fraction = hit->fraction;
+        cast.normal = hit->normal;
+        cast.hit = body;
+    }
+}
+
+void PhysicsWorld::Impl::CastRay(RayCast& cast)
+{
+    std::size_t population = 0;
+    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+    {
+        if (LayerMask(cast.layerMask).Contains(layer))
+        {
+            population += layerMembers[static_cast<std::size_t>(layer)].size();
+        }
+    }
+    if (population > kDirectTestLimit)
+    {
+        RayWalk walk(cast);
+        broadphase->rayTest(cast.from, cast.to, walk);
+        return;
+    }
+    // The level's few bodies under a probe, tested without walking a tree that holds every fighter.
+    const btVector3 span = cast.to - cast.from;
+    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+    {
+        if (!LayerMask(cast.layerMask).Contains(layer))
+        {
+            continue;
+        }
+        for (PhysicsBody* body : layerMembers[static_cast<std::size_t>(layer)])
+        {
+            const auto* proxy = static_cast<const btDbvtProxy*>(body->rigidBody->getBroadphaseHandle());
+            if (proxy != nullptr && proxy->leaf != nullptr &&
+                RayMeetsBounds(cast.from, span, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), cast.fraction))
+            {
+                Test(cast, *body->rigidBody);
             }
         }
     }
@@ -282,21 +394,22 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
     {
         return std::nullopt;
     }
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction / length * distance);
-    ClosestRay ray(from, to, layerMask, includeTriggers);
-    impl->world->rayTest(from, to, ray);
-    if (!ray.hasHit())
+    Impl::RayCast cast;
+    cast.from = ToBt(origin);
+    cast.to = ToBt(origin + direction / length * distance);
+    cast.layerMask = layerMask;
+    cast.includeTriggers = includeTriggers;
+    impl->CastRay(cast);
+    if (cast.hit == nullptr)
     {
         return std::nullopt;
     }
-    const auto* body = static_cast<const PhysicsBody*>(ray.m_collisionObject->getUserPointer());
     RayHit hit;
-    hit.point = ToGlm(ray.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
-    hit.distance = ray.m_closestHitFraction * distance;
-    hit.body = body->id;
-    hit.user = body->user;
+    hit.point = ToGlm(cast.from.lerp(cast.to, cast.fraction));
+    hit.normal = ToGlm(cast.normal);
+    hit.distance = cast.fraction * distance;
+    hit.body = cast.hit->id;
+    hit.user = cast.hit->user;
     return hit;
 }
 

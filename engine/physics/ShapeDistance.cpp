@@ -99,10 +99,11 @@ float PointBox2(const btVector3& point, const btVector3& half)
     return sum;
 }
 
-// Squared distance from segment p..q to the box, both in the box's frame. Along the segment each axis is
-// inside its slab or beyond one face, and that changes only where the segment crosses a face plane; between
-// those crossings the squared distance is one quadratic in the segment parameter, minimised in closed form.
-float SegmentBox2(const btVector3& p, const btVector3& q, const btVector3& half)
+// Squared distance from segment p..q to the box, both in the box's frame, and where along the segment (0..1)
+// it is least. Along the segment each axis is inside its slab or beyond one face, and that changes only
+// where the segment crosses a face plane; between those crossings the squared distance is one quadratic in
+// the segment parameter, minimised in closed form.
+float SegmentBox2(const btVector3& p, const btVector3& q, const btVector3& half, float& nearest)
 {
     const btVector3 d = q - p;
     float breaks[8];
@@ -123,8 +124,16 @@ float SegmentBox2(const btVector3& p, const btVector3& q, const btVector3& half)
         }
     }
     breaks[count++] = 1.0f;
-    std::sort(breaks + 1, breaks + count - 1);
+    // At most six crossings: an insertion sort (std::sort here trips a false array-bounds warning in GCC).
+    for (int i = 2; i < count - 1; ++i)
+    {
+        for (int j = i; j > 1 && breaks[j - 1] > breaks[j]; --j)
+        {
+            std::swap(breaks[j - 1], breaks[j]);
+        }
+    }
     float best = PointBox2(p, half);
+    nearest = 0.0f;
     for (int k = 0; k + 1 < count && best > 0.0f; ++k)
     {
         const float t0 = breaks[k];
@@ -145,19 +154,37 @@ float SegmentBox2(const btVector3& p, const btVector3& q, const btVector3& half)
             }
         }
         const float t = a > 0.0f ? std::clamp(-b / (2.0f * a), t0, t1) : t0;
-        best = std::min(best, std::max(0.0f, (a * t + b) * t + c));
+        const float distance2 = std::max(0.0f, (a * t + b) * t + c);
+        if (distance2 < best)
+        {
+            best = distance2;
+            nearest = t;
+        }
     }
-    return std::min(best, PointBox2(q, half));
+    if (const float end = PointBox2(q, half); end < best)
+    {
+        best = end;
+        nearest = 1.0f;
+    }
+    return best;
 }
 
 std::optional<float> RoundedBoxGap(const Rounded& rounded, const btBoxShape& box, const btTransform& boxFrame)
 {
     const btTransform toBox = boxFrame.inverse();
+    float nearest = 0.0f;
     const float distance =
-        std::sqrt(SegmentBox2(toBox * rounded.p, toBox * rounded.q, box.getHalfExtentsWithoutMargin()));
+        std::sqrt(SegmentBox2(toBox * rounded.p, toBox * rounded.q, box.getHalfExtentsWithoutMargin(), nearest));
     return distance - rounded.radius - box.getMargin();
 }
 } // namespace
+
+float ShapeDistance::NearestOnSegmentToBox(const btVector3& p, const btVector3& q, const btVector3& half)
+{
+    float nearest = 0.0f;
+    (void)SegmentBox2(p, q, half, nearest);
+    return nearest;
+}
 
 std::optional<float> ShapeDistance::Gap(const btCollisionShape& a, const btTransform& frameA, const btCollisionShape& b,
                                         const btTransform& frameB)

@@ -17,6 +17,10 @@ public:
     /// pair is not one of sphere, capsule and box against a sphere or capsule, or capsule/sphere against box.
     [[nodiscard]] static std::optional<float> Gap(const btCollisionShape& a, const btTransform& frameA,
                                                   const btCollisionShape& b, const btTransform& frameB);
+
+    /// Where along the segment p..q (0..1) it comes nearest the box of half extents `half` centred on the
+    /// origin, all in the box's frame. Where the segment runs inside the box, a point of it inside.
+    [[nodiscard]] static float NearestOnSegmentToBox(const btVector3& p, const btVector3& q, const btVector3& half);
 };
 
 } // namespace engine

@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -37,6 +39,7 @@ BodyDef Placed(ShapeType type, const glm::vec3& position, int layer, bool isTrig
 
 // Colliders placed along X (and one behind on Z) so that each query picks an exact subset.
 void ExpectOverlapCases(int crowd);
+void ExpectRaycastCases(int crowd);
 
 struct QueryScene
 {
@@ -195,7 +198,26 @@ TEST(PhysicsWorld, CheckCapsuleTellsWhetherAnythingIsInTheWay)
 
 TEST(PhysicsWorld, RaycastReportsTheFirstMatchingHit)
 {
-    QueryScene s;
+    // As with the overlaps: without the crowd the rays test their layers' bodies directly, with it the rays
+    // over every layer walk the tree.
+    for (const int crowd : {0, kCrowdSize})
+    {
+        SCOPED_TRACE(crowd);
+        ExpectRaycastCases(crowd);
+    }
+}
+
+namespace
+{
+void ExpectRaycastCases(int crowd)
+{
+    QueryScene s(crowd);
+    // A box turned 45 degrees about Z (a compound body) and two floor boxes whose tops meet the same ray.
+    BodyDef turned = Placed(ShapeType::Box, {0.0f, 0.0f, -6.0f}, 0);
+    turned.shapes[0].rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    const BodyId diamond = s.world.CreateBody(turned);
+    const BodyId floorA = s.world.CreateBody(Placed(ShapeType::Box, {-0.4f, -10.0f, 6.0f}, 0));
+    const BodyId floorB = s.world.CreateBody(Placed(ShapeType::Box, {0.4f, -10.0f, 6.0f}, 0));
     const float inf = std::numeric_limits<float>::infinity();
     struct Case
     {
@@ -253,6 +275,30 @@ TEST(PhysicsWorld, RaycastReportsTheFirstMatchingHit)
          true,
          kNoBody,
          0.0f},
+        {"onto the turned box's corner",
+         {0.0f, 5.0f, -6.0f},
+         {0.0f, -1.0f, 0.0f},
+         10.0f,
+         LayerMask::kAll,
+         true,
+         diamond,
+         5.0f - std::sqrt(0.5f)},
+        {"two tops at once: the earlier body",
+         {0.0f, -5.0f, 6.0f},
+         {0.0f, -1.0f, 0.0f},
+         10.0f,
+         LayerMask::kAll,
+         true,
+         floorA,
+         4.5f},
+        {"starting inside the box it is not hit",
+         {0.0f, 0.0f, 0.0f},
+         {-1.0f, 0.0f, 0.0f},
+         10.0f,
+         LayerMask::kAll,
+         true,
+         kNoBody,
+         0.0f},
     };
     for (const Case& c : cases)
     {
@@ -268,10 +314,15 @@ TEST(PhysicsWorld, RaycastReportsTheFirstMatchingHit)
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.what;
         const glm::vec3 expectedPoint = c.origin + glm::normalize(c.direction) * c.distance;
         EXPECT_NEAR(glm::length(hit->point - expectedPoint), 0.0f, 1e-3f) << c.what;
-        EXPECT_NEAR(glm::dot(hit->normal, -glm::normalize(c.direction)), 1.0f, 1e-3f)
-            << c.what << ": the normal faces back along the ray";
+        if (c.expected != diamond)
+        {
+            EXPECT_NEAR(glm::dot(hit->normal, -glm::normalize(c.direction)), 1.0f, 1e-3f)
+                << c.what << ": the normal faces back along the ray";
+        }
     }
+    (void)floorB;
 }
+} // namespace
 
 TEST(PhysicsWorld, LinecastStopsAtItsEndPoint)
 {
