@@ -29,11 +29,24 @@ glm::quat AnimationClip::EulerRotation(const glm::vec3& degrees)
 
 Pose AnimationClip::Sample(float seconds) const
 {
-    const float t = std::clamp(seconds, 0.0f, length);
     Pose pose;
+    Sample(seconds, AllJoints, pose);
+    return pose;
+}
+
+void AnimationClip::Sample(float seconds, JointMask joints, Pose& out) const
+{
+    const float t = std::clamp(seconds, 0.0f, length);
+    for (int i = 0; i < JointCount; ++i)
+    {
+        if (HasJoint(joints, i))
+        {
+            out.rotations[static_cast<std::size_t>(i)] = glm::identity<glm::quat>(); // at rest unless a track moves it
+        }
+    }
     for (const JointTrack& track : tracks)
     {
-        if (track.keys.empty())
+        if (track.keys.empty() || !HasJoint(joints, JointIndex(track.joint)))
         {
             continue;
         }
@@ -55,10 +68,12 @@ Pose AnimationClip::Sample(float seconds) const
             const float w = span > 0.0f ? (t - a.time) / span : 1.0f;
             rotation = glm::normalize(glm::slerp(a.rotation, b.rotation, w));
         }
-        pose.Rotation(track.joint) = rotation;
+        out.Rotation(track.joint) = rotation;
     }
-    pose.rootOffset = SampleRootOffset(t);
-    return pose;
+    if (HasJoint(joints, JointIndex(Joint::Pelvis)))
+    {
+        out.rootOffset = SampleRootOffset(t);
+    }
 }
 
 glm::vec3 AnimationClip::SampleRootOffset(float seconds) const

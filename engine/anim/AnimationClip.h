@@ -67,6 +67,9 @@ public:
     /// The pose at `seconds` (clamped to 0..length). Keys are slerped; before the first and after the last
     /// key a track holds that key; joints without a track stay at rest.
     [[nodiscard]] Pose Sample(float seconds) const;
+    /// Sample for the given joints only, into `out`: each of them as Sample gives it, the root offset with
+    /// the pelvis; the other joints of `out` are left as they are.
+    void Sample(float seconds, JointMask joints, Pose& out) const;
     /// The root offset at `seconds`, linear between keys; zero when the clip has no root keys.
     [[nodiscard]] glm::vec3 SampleRootOffset(float seconds) const;
 };

@@ -365,22 +365,37 @@ float AnimatorRuntime::NormalizedTime() const
     return static_cast<float>(current.time);
 }
 
-Pose AnimatorRuntime::SamplePlayback(const Playback& playback) const
+void AnimatorRuntime::SamplePlayback(const Playback& playback, JointMask joints, Pose& out) const
 {
     const AnimatorState& state = controller->States()[static_cast<std::size_t>(playback.state)];
     const AnimationClip& clip = controller->Clips()[static_cast<std::size_t>(state.clip)];
-    return clip.Sample(ClipSeconds(clip, state.loop, playback.time));
+    clip.Sample(ClipSeconds(clip, state.loop, playback.time), joints, out);
 }
 
 Pose AnimatorRuntime::SamplePose() const
 {
-    Pose pose = SamplePlayback(current);
+    Pose pose;
+    SamplePose(AllJoints, pose);
+    return pose;
+}
+
+void AnimatorRuntime::SamplePose(JointMask joints, Pose& out) const
+{
+    SamplePlayback(current, joints, out);
     if (!fade)
     {
-        return pose;
+        return;
     }
-    const Pose from = fade->from ? SamplePlayback(*fade->from) : fade->frozen;
-    return Pose::Blend(from, pose, fade->Weight());
+    if (fade->from)
+    {
+        Pose from;
+        SamplePlayback(*fade->from, joints, from);
+        Pose::Blend(from, out, fade->Weight(), joints, out);
+    }
+    else
+    {
+        Pose::Blend(fade->frozen, out, fade->Weight(), joints, out);
+    }
 }
 
 } // namespace engine

@@ -53,11 +53,21 @@ Skeleton::Skeleton(float scaleFactor, float limbScaleFactor) : scale(scaleFactor
 
 SkeletonWorld Skeleton::ComputeWorld(const Pose& pose) const
 {
+    SkeletonWorld world;
+    ComputeWorld(pose, AllJoints, world);
+    return world;
+}
+
+void Skeleton::ComputeWorld(const Pose& pose, JointMask joints, SkeletonWorld& world) const
+{
     // translate(parent, offset) * rotation, without the products by the rotation's zero row and column:
     // the sums that remain are the full product's, in its order, so the joints come out the same.
-    SkeletonWorld world;
     for (int i = 0; i < JointCount; ++i)
     {
+        if (!HasJoint(joints, i))
+        {
+            continue;
+        }
         const auto index = static_cast<std::size_t>(i);
         const int parent = JointParents[index];
         const glm::mat4 rotation = glm::mat4_cast(pose.rotations[index]);
@@ -79,7 +89,6 @@ SkeletonWorld Skeleton::ComputeWorld(const Pose& pose) const
         }
         world.positions[index] = glm::vec3(joint[3]);
     }
-    return world;
 }
 
 } // namespace engine

@@ -41,6 +41,9 @@ public:
     /// World transform of joint j = parent transform * translate(rest offset) * rotate(local rotation); the
     /// pelvis also moves by the pose's root offset (scaled with the figure).
     [[nodiscard]] SkeletonWorld ComputeWorld(const Pose& pose) const;
+    /// ComputeWorld for the given joints only, into `world`; each comes out as ComputeWorld gives it. The
+    /// parent of every joint given must be given too or already be in `world` for this pose.
+    void ComputeWorld(const Pose& pose, JointMask joints, SkeletonWorld& world) const;
 
 private:
     float scale;

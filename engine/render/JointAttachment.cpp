@@ -59,14 +59,17 @@ void JointAttachment::Follow()
         }
         return;
     }
-    const auto joints = figure->JointWorldPositions();
     const int index = *jointIndex;
+    const int parentIndex = JointParents[static_cast<std::size_t>(index)];
+    // Only the joint and its parent are read: a figure nobody draws is sampled up to this joint alone.
+    const auto joints = figure->JointWorldPositions(JointBit(static_cast<Joint>(index)) |
+                                                    (parentIndex >= 0 ? JointBit(static_cast<Joint>(parentIndex)) : 0));
     const Vector3 at = joints[static_cast<std::size_t>(index)];
     const Transform* body = figure->transform();
     Vector3 up = body->up();
-    if (const int parent = JointParents[static_cast<std::size_t>(index)]; parent >= 0)
+    if (parentIndex >= 0)
     {
-        const Vector3 bone = at - joints[static_cast<std::size_t>(parent)];
+        const Vector3 bone = at - joints[static_cast<std::size_t>(parentIndex)];
         if (glm::length(bone) > kShortestBone)
         {
             up = glm::normalize(bone);

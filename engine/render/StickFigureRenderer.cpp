@@ -52,16 +52,26 @@ Animator* StickFigureRenderer::DrivingAnimator() const
 
 std::array<Vector3, JointCount> StickFigureRenderer::JointWorldPositions() const
 {
+    return JointWorldPositions(AllJoints);
+}
+
+std::array<Vector3, JointCount> StickFigureRenderer::JointWorldPositions(JointMask joints) const
+{
     if (const Animator* animator = DrivingAnimator())
     {
-        return animator->JointWorldPositions();
+        return animator->JointWorldPositions(joints);
     }
-    const SkeletonWorld model = FallbackSkeleton().ComputeWorld(ownPose);
+    SkeletonWorld model;
+    FallbackSkeleton().ComputeWorld(ownPose, WithAncestors(joints), model);
     const Matrix4 toWorld = transform()->localToWorldMatrix();
-    std::array<Vector3, JointCount> world;
-    for (std::size_t i = 0; i < world.size(); ++i)
+    std::array<Vector3, JointCount> world{};
+    for (int i = 0; i < JointCount; ++i)
     {
-        world[i] = Vector3(toWorld * Vector4(model.positions[i], 1.0f));
+        if (HasJoint(joints, i))
+        {
+            const auto index = static_cast<std::size_t>(i);
+            world[index] = Vector3(toWorld * Vector4(model.positions[index], 1.0f));
+        }
     }
     return world;
 }
