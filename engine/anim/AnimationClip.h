@@ -40,11 +40,30 @@ struct OffsetKey
     glm::vec3 offset{0.0f};
 };
 
+/// The part of the slerp from one key to the next that does not depend on the time between them, worked
+/// out once per pair of keys: the shorter way's end, and the angle with its sine (unused on a pair close
+/// enough to be mixed linearly).
+struct KeySpan
+{
+    glm::quat from = glm::identity<glm::quat>();
+    glm::quat to = glm::identity<glm::quat>();
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+    bool isLinear = true;
+
+    [[nodiscard]] static KeySpan Between(const glm::quat& from, const glm::quat& to);
+    /// Bit for bit what glm::slerp(from, to, weight) gives.
+    [[nodiscard]] glm::quat At(float weight) const;
+};
+
 struct JointTrack
 {
     Joint joint = Joint::Pelvis;
     /// Sorted by time.
     std::vector<RotationKey> keys;
+    /// spans[k] runs from keys[k] to keys[k + 1]; filled by AnimationClip::Prepare. Until then (a size that
+    /// does not fit the keys) each sample works its span out afresh, with the same result.
+    std::vector<KeySpan> spans;
 };
 
 class AnimationClip
@@ -60,6 +79,10 @@ public:
     std::vector<OffsetKey> rootKeys;
     /// Sorted by normalised time (stable for equal times, so file order breaks ties).
     std::vector<ClipEvent> events;
+
+    /// Works out every track's key spans, so sampling skips the part of the slerp that only depends on the
+    /// keys. The loader calls it; whoever changes keys afterwards calls it again.
+    void Prepare();
 
     /// Rotation from Euler angles in degrees, applied z first, then x, then y (the engine's Euler order).
     [[nodiscard]] static glm::quat EulerRotation(const glm::vec3& degrees);
