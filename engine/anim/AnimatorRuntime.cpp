@@ -50,11 +50,11 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> defin
 void AnimatorRuntime::Reset()
 {
     const auto& parameters = controller->Parameters();
-    bools.assign(parameters.size(), false);
+    bools.assign(parameters.size(), 0);
     floats.assign(parameters.size(), 0.0f);
     for (std::size_t i = 0; i < parameters.size(); ++i)
     {
-        bools[i] = parameters[i].defaultBool;
+        bools[i] = static_cast<char>(parameters[i].defaultBool);
         floats[i] = parameters[i].defaultFloat;
     }
     current = Playback{controller->DefaultState(), 0.0, true};
@@ -93,7 +93,7 @@ bool AnimatorRuntime::SetTrigger(std::string_view name)
     const int index = Parameter(name, AnimatorParameterType::Trigger, true);
     if (index >= 0)
     {
-        bools[static_cast<std::size_t>(index)] = true;
+        bools[static_cast<std::size_t>(index)] = 1;
     }
     return index >= 0;
 }
@@ -103,7 +103,7 @@ bool AnimatorRuntime::ResetTrigger(std::string_view name)
     const int index = Parameter(name, AnimatorParameterType::Trigger, true);
     if (index >= 0)
     {
-        bools[static_cast<std::size_t>(index)] = false;
+        bools[static_cast<std::size_t>(index)] = 0;
     }
     return index >= 0;
 }
@@ -113,7 +113,7 @@ bool AnimatorRuntime::SetBool(std::string_view name, bool value)
     const int index = Parameter(name, AnimatorParameterType::Bool, true);
     if (index >= 0)
     {
-        bools[static_cast<std::size_t>(index)] = value;
+        bools[static_cast<std::size_t>(index)] = static_cast<char>(value);
     }
     return index >= 0;
 }
@@ -131,7 +131,7 @@ bool AnimatorRuntime::SetFloat(std::string_view name, float value)
 bool AnimatorRuntime::GetBool(std::string_view name) const
 {
     const int index = Parameter(name, AnimatorParameterType::Bool);
-    return index >= 0 && bools[static_cast<std::size_t>(index)];
+    return index >= 0 && bools[static_cast<std::size_t>(index)] != 0;
 }
 
 float AnimatorRuntime::GetFloat(std::string_view name) const
@@ -143,7 +143,7 @@ float AnimatorRuntime::GetFloat(std::string_view name) const
 bool AnimatorRuntime::IsTriggerSet(std::string_view name) const
 {
     const int index = Parameter(name, AnimatorParameterType::Trigger);
-    return index >= 0 && bools[static_cast<std::size_t>(index)];
+    return index >= 0 && bools[static_cast<std::size_t>(index)] != 0;
 }
 
 bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& transition) const
@@ -164,13 +164,13 @@ bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& transition) const
         switch (condition.kind)
         {
         case AnimatorConditionKind::TriggerSet:
-            if (!bools[index])
+            if (bools[index] == 0)
             {
                 return false;
             }
             break;
         case AnimatorConditionKind::BoolEquals:
-            if (bools[index] != condition.boolValue)
+            if ((bools[index] != 0) != condition.boolValue)
             {
                 return false;
             }
@@ -222,7 +222,7 @@ void AnimatorRuntime::StartTransition(const AnimatorTransition& transition)
     {
         if (condition.kind == AnimatorConditionKind::TriggerSet)
         {
-            bools[static_cast<std::size_t>(condition.parameter)] = false;
+            bools[static_cast<std::size_t>(condition.parameter)] = 0;
         }
     }
     NoteExit(current.state, step.exitHooks, step.leftStates);
@@ -331,7 +331,7 @@ const AnimatorStep& AnimatorRuntime::Advance(float dt)
     }
     for (const int trigger : controller->States()[static_cast<std::size_t>(current.state)].dropTriggers)
     {
-        bools[static_cast<std::size_t>(trigger)] = false;
+        bools[static_cast<std::size_t>(trigger)] = 0;
     }
     const glm::vec3 toDelta = Play(current, seconds, true);
     if (!fade)

@@ -103,7 +103,8 @@ private:
     };
 
     std::shared_ptr<const AnimatorController> controller;
-    std::vector<bool> bools;
+    /// Bools and triggers, one byte each: the transitions test them every step, and packed bits cost more to read.
+    std::vector<char> bools;
     std::vector<float> floats;
     Playback current;
     std::optional<Fade> fade;
