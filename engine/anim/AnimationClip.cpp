@@ -61,6 +61,13 @@ void AnimationClip::Prepare()
             track.spans.push_back(KeySpan::Between(track.keys[k - 1].rotation, track.keys[k].rotation));
         }
     }
+    loopRootDelta.reset();
+    loopRootDelta = LoopRootDelta();
+}
+
+glm::vec3 AnimationClip::LoopRootDelta() const
+{
+    return loopRootDelta ? *loopRootDelta : SampleRootOffset(length) - SampleRootOffset(0.0f);
 }
 
 glm::quat AnimationClip::EulerRotation(const glm::vec3& degrees)

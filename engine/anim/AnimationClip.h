@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -79,9 +80,11 @@ public:
     std::vector<OffsetKey> rootKeys;
     /// Sorted by normalised time (stable for equal times, so file order breaks ties).
     std::vector<ClipEvent> events;
+    /// The root's travel over one whole pass, filled by Prepare; empty: LoopRootDelta works it out.
+    std::optional<glm::vec3> loopRootDelta;
 
-    /// Works out every track's key spans, so sampling skips the part of the slerp that only depends on the
-    /// keys. The loader calls it; whoever changes keys afterwards calls it again.
+    /// Works out every track's key spans and the loop's root travel, so sampling skips what only depends on
+    /// the keys. The loader calls it; whoever changes keys afterwards calls it again.
     void Prepare();
 
     /// Rotation from Euler angles in degrees, applied z first, then x, then y (the engine's Euler order).
@@ -95,6 +98,8 @@ public:
     void Sample(float seconds, JointMask joints, Pose& out) const;
     /// The root offset at `seconds`, linear between keys; zero when the clip has no root keys.
     [[nodiscard]] glm::vec3 SampleRootOffset(float seconds) const;
+    /// SampleRootOffset(length) - SampleRootOffset(0): what each completed loop adds to the root's travel.
+    [[nodiscard]] glm::vec3 LoopRootDelta() const;
 };
 
 } // namespace engine

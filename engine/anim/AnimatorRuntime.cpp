@@ -21,23 +21,10 @@ float ClipSeconds(const AnimationClip& clip, bool loop, double time)
     return static_cast<float>(fraction * clip.length);
 }
 
-// Root offset change from `from` to `to` (unwrapped normalised times, from <= to); each completed loop adds the
-// clip's whole start-to-end change.
-glm::vec3 RootDelta(const AnimationClip& clip, bool loop, double from, double to)
+// The root offset at `seconds`, taken from where the last step left it when it ended there.
+glm::vec3 RootOffsetAt(const AnimationClip& clip, float seconds, float knownSeconds, const glm::vec3& knownOffset)
 {
-    if (clip.rootKeys.empty())
-    {
-        return glm::vec3(0.0f);
-    }
-    const glm::vec3 start = clip.SampleRootOffset(ClipSeconds(clip, loop, from));
-    if (!loop)
-    {
-        return clip.SampleRootOffset(ClipSeconds(clip, loop, to)) - start;
-    }
-    const double wraps = std::floor(to) - std::floor(from);
-    const glm::vec3 end = clip.SampleRootOffset(ClipSeconds(clip, loop, to));
-    const glm::vec3 wholeLoop = clip.SampleRootOffset(clip.length) - clip.SampleRootOffset(0.0f);
-    return end - start + wholeLoop * static_cast<float>(wraps);
+    return seconds == knownSeconds ? knownOffset : clip.SampleRootOffset(seconds);
 }
 } // namespace
 
@@ -288,7 +275,22 @@ glm::vec3 AnimatorRuntime::Play(Playback& playback, float dt, bool collectEvents
     }
     playback.time = to;
     playback.isFresh = false;
-    return RootDelta(clip, state.loop, from, to);
+    if (clip.rootKeys.empty())
+    {
+        return glm::vec3(0.0f);
+    }
+    // Root offset change from `from` to `to`; each completed loop adds the clip's whole start-to-end change.
+    const glm::vec3 start =
+        RootOffsetAt(clip, ClipSeconds(clip, state.loop, from), playback.rootSeconds, playback.rootOffset);
+    playback.rootSeconds = ClipSeconds(clip, state.loop, to);
+    playback.rootOffset = clip.SampleRootOffset(playback.rootSeconds);
+    const glm::vec3& end = playback.rootOffset;
+    if (!state.loop)
+    {
+        return end - start;
+    }
+    const double wraps = std::floor(to) - std::floor(from);
+    return end - start + clip.LoopRootDelta() * static_cast<float>(wraps);
 }
 
 void AnimatorRuntime::CollectEvents(const AnimationClip& clip, bool loop, double from, double to, bool includeStart)

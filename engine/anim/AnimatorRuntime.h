@@ -89,6 +89,9 @@ private:
         double time = 0.0;
         /// Set until the first step after entering: that step includes events at exactly the start.
         bool isFresh = true;
+        /// The clip time the last step ended at and the root offset there, where the next step starts.
+        float rootSeconds = -1.0f;
+        glm::vec3 rootOffset{0.0f};
     };
 
     struct Fade
