@@ -271,6 +271,72 @@ void BM_RoutineResume(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+// The tag finds in a level-sized scene: 2,000 objects, one "Player" created last and 20 "Enemy" spread
+// among them. One iteration is what a frame of enemy code asks: the player once and the enemies once.
+void BM_TagFinds(benchmark::State& state)
+{
+    Engine engine(BareEngine());
+    for (int i = 0; i < 2000; ++i)
+    {
+        GameObject* go = engine.CreateGameObject("Prop" + std::to_string(i));
+        if (i % 100 == 50)
+        {
+            go->tag = "Enemy";
+        }
+    }
+    engine.CreateGameObject("Player")->tag = "Player";
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(FindWithTag("Player"));
+        benchmark::DoNotOptimize(FindGameObjectsWithTag("Enemy").size());
+    }
+}
+BENCHMARK(BM_TagFinds)->Unit(benchmark::kMicrosecond);
+
+// World-space reads of a stick figure's parts: 100 figures, each a root with a chain of five joints below
+// it; each iteration moves every root (as physics does) and then reads the world position and rotation of
+// every joint twice (as the colliders, attachments and game code following them do).
+void BM_TransformReads(benchmark::State& state)
+{
+    constexpr int kFigures = 100;
+    constexpr int kDepth = 5;
+    Engine engine(BareEngine());
+    std::vector<Transform*> roots;
+    std::vector<Transform*> joints;
+    for (int i = 0; i < kFigures; ++i)
+    {
+        Transform* parent = &engine.CreateGameObject("Figure" + std::to_string(i))->transform();
+        roots.push_back(parent);
+        for (int d = 0; d < kDepth; ++d)
+        {
+            Transform* joint = &engine.CreateGameObject("Joint", parent)->transform();
+            joint->localPosition = {0.0f, 0.3f, 0.05f};
+            joint->localRotation = Quat::Euler(10.0f, 5.0f, 0.0f);
+            joints.push_back(joint);
+            parent = joint;
+        }
+    }
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        x += 0.01f;
+        for (Transform* root : roots)
+        {
+            root->localPosition.x = x;
+        }
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (const Transform* joint : joints)
+            {
+                benchmark::DoNotOptimize(joint->position());
+                benchmark::DoNotOptimize(joint->rotation());
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFigures * kDepth * 2);
+}
+BENCHMARK(BM_TransformReads)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -429,14 +429,19 @@ void BM_CrowdStep_Bullet(benchmark::State& state)
     RunCrowd<BulletScene>(state);
 }
 
-// Arguments: fighters, physics threads (the plain Bullet case is always Bullet's serial world).
+// Arguments: fighters, physics threads (the plain Bullet case is always Bullet's serial world). Every case
+// steps the same number of times: the crowd packs tighter the longer it runs, so its pairs, its memory and
+// its checksum depend on the step count, which must not be left to how fast a case happens to be.
+constexpr int kTimedSteps = 400;
 BENCHMARK(BM_CrowdStep_Ours)
     ->ArgsProduct({{20, 200, 1000}, {1, 4}})
     ->ArgNames({"fighters", "threads"})
+    ->Iterations(kTimedSteps)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdStep_Bullet)
     ->ArgsProduct({{20, 200, 1000}, {1}})
     ->ArgNames({"fighters", "threads"})
+    ->Iterations(kTimedSteps)
     ->Unit(benchmark::kMicrosecond);
 } // namespace
 

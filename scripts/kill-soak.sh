@@ -4,10 +4,13 @@
 # belongs together landed whole or not at all:
 #   level end  the next level opens exactly when the level's cash is paid (headless scripted player)
 #   first run  the start-up defaults (sound, music, the first level of each story) are all there or none
-# Half of the kills fall anywhere in a run, half in the stretch where the level ends. Runs are seeded and
+#   purchase   the scripted player buys a fighter in the shop on its way to level 1: the fighter is owned
+#              exactly when its price is paid (and the level end after it is held as above)
+# Half of the kills of a level run fall anywhere in it, half in the stretch where the level ends; a purchase
+# run is killed from a tenth to two fifths of its length, around the purchase. Runs are seeded and
 # headless on the virtual clock, so each one plays the same way; only the instant of the kill varies.
 # usage: scripts/kill-soak.sh [KILLS]     (default 1000; INKFIST=path picks the binary, default build/inkfist;
-#        INKFIST_CONTENT=DIR plays that content folder; KILL_SOAK_ONLY=level or first kills only that kind of run)
+#        INKFIST_CONTENT=DIR plays that content folder; KILL_SOAK_ONLY=level, first or purchase kills only that kind of run)
 # Exit status 0 only when no profile was damaged or torn.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +27,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/inkfist-kill-soak.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 log="$work/game.log"
 startCash=500
+shopCash=5000 fighterPrice=500 levelOneReward=100 # content/data/GameData.json
 
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
 
@@ -35,6 +39,8 @@ launch() {
                --profile "$profile" "${contentArgs[@]}" >/dev/null 2>>"$log" & ;;
     first) "${launcher[@]}" "$bin" --headless --scene Splash --seconds 4 --seed 1 --profile "$profile" "${contentArgs[@]}" \
                >/dev/null 2>>"$log" & ;;
+    purchase) "${launcher[@]}" "$bin" --headless --autoplay --from-menus --buy-fighter --level 1 --difficulty medium \
+               --seed 1 --ads none --profile "$profile" "${contentArgs[@]}" >/dev/null 2>>"$log" & ;;
     esac
     pid=$!
 }
@@ -48,6 +54,12 @@ seed_level_profile() {
     sqlite3 "$profile" "INSERT OR REPLACE INTO prefs(key, value) VALUES
         ('GameMode', 0), ('Map', 1), ('CurrentLevelOfStoryOne', $level), ('GameDifficulty', 1),
         ('LevelsOfStory_One', $level), ('Cash', $startCash);"
+}
+
+# A profile past its first run with cash for a fighter, as the shop finds it.
+seed_shop_profile() {
+    rm -f "$1" "$1-wal" "$1-shm" "$1-journal"
+    cp "$work/shop.db" "$1"
 }
 
 query() { sqlite3 -batch -noheader "$1" "$2" 2>&1; }
@@ -84,6 +96,20 @@ verdict() {
             echo "torn (next level opened: $opened, cash: $cash, was $level and $startCash)"
         fi
         ;;
+    purchase)
+        local owned cash opened
+        owned=$(query "$profile" "SELECT value FROM prefs WHERE key = 'UnlockCharacter1';")
+        cash=$(query "$profile" "SELECT value FROM prefs WHERE key = 'Cash';")
+        opened=$(query "$profile" "SELECT value FROM prefs WHERE key = 'LevelsOfStory_One';")
+        if [ "$owned" != 3 ] && [ "$cash" = "$shopCash" ] && [ "$opened" = 1 ]; then
+            echo before
+        elif [ "$owned" = 3 ] && { { [ "$cash" = $((shopCash - fighterPrice)) ] && [ "$opened" = 1 ]; } ||
+            { [ "$cash" = $((shopCash - fighterPrice + levelOneReward)) ] && [ "$opened" = 2 ]; }; }; then
+            echo after
+        else
+            echo "torn (fighter owned: ${owned:-no}, cash: $cash, levels open: $opened; was $shopCash and 1)"
+        fi
+        ;;
     first)
         local present
         present=$(query "$profile" "SELECT count(*) FROM prefs WHERE key IN
@@ -103,6 +129,7 @@ calibrate() {
     for i in 1 2 3; do
         rm -f "$work/cal.db"*
         [ "$scenario" = level ] && seed_level_profile "$work/cal.db" "$level"
+        [ "$scenario" = purchase ] && seed_shop_profile "$work/cal.db"
         t0=$(now_us)
         launch "$work/cal.db" "$scenario" "$level"
         wait "$pid" || { echo "kill-soak: the $scenario run fails without a kill; see $log" >&2; cat "$log" >&2; exit 2; }
@@ -117,12 +144,18 @@ calibrate() {
 # A profile file with the layout and no keys, copied for every level run.
 "${launcher[@]}" "$bin" --headless --scene Splash --frames 1 --profile "$work/base.db" "${contentArgs[@]}" >/dev/null 2>>"$log"
 sqlite3 "$work/base.db" "PRAGMA wal_checkpoint(TRUNCATE); DELETE FROM prefs;" >/dev/null
+# The shop's profile: a finished first run, then the cash.
+"${launcher[@]}" "$bin" --headless --scene Splash --seconds 4 --seed 1 --profile "$work/shop.db" "${contentArgs[@]}" \
+    >/dev/null 2>>"$log"
+sqlite3 "$work/shop.db" "PRAGMA wal_checkpoint(TRUNCATE); INSERT OR REPLACE INTO prefs(key, value) VALUES ('Cash', $shopCash);" \
+    >/dev/null
 
 declare -A runLength
 for level in 1 2 3; do
     runLength[level$level]=$(calibrate level "$level")
 done
 runLength[first]=$(calibrate first 0)
+runLength[purchase]=$(calibrate purchase 1)
 
 killed=0 finished=0 damaged=0 torn=0 before=0 after=0 attempts=0
 t_start=$(now_us)
@@ -132,17 +165,28 @@ while [ "$killed" -lt "$kills" ]; do
         echo "kill-soak: too few runs could be killed ($killed of $attempts)" >&2
         exit 2
     fi
-    # Two kills in three on a level end, one on a first run.
-    if [ "${KILL_SOAK_ONLY:-}" = level ] || { [ -z "${KILL_SOAK_ONLY:-}" ] && [ $((RANDOM % 3)) -lt 2 ]; }; then
-        scenario=level level=$((RANDOM % 3 + 1)) length=${runLength[level$level]}
-    else
-        scenario=first level=0 length=${runLength[first]}
+    # Half of the kills on a level end, a quarter each on a first run and on a purchase.
+    pick=${KILL_SOAK_ONLY:-}
+    if [ -z "$pick" ]; then
+        case $((RANDOM % 4)) in
+        0 | 1) pick=level ;;
+        2) pick=first ;;
+        3) pick=purchase ;;
+        esac
     fi
+    case $pick in
+    level) scenario=level level=$((RANDOM % 3 + 1)) length=${runLength[level$level]} ;;
+    purchase) scenario=purchase level=1 length=${runLength[purchase]} ;;
+    *) scenario=first level=0 length=${runLength[first]} ;;
+    esac
     profile="$work/p.db"
     rm -f "$profile" "$profile-wal" "$profile-shm" "$profile-journal"
     [ "$scenario" = level ] && seed_level_profile "$profile" "$level"
+    [ "$scenario" = purchase ] && seed_shop_profile "$profile"
     r=$(( (RANDOM << 15 | RANDOM) % 1000000 )) # 0 .. 1 in millionths
-    if [ "$scenario" = first ] || [ $((RANDOM % 2)) -eq 0 ]; then
+    if [ "$scenario" = purchase ]; then
+        delay=$(( length * 10 / 100 + length * 30 / 100 * r / 1000000 ))
+    elif [ "$scenario" = first ] || [ $((RANDOM % 2)) -eq 0 ]; then
         delay=$(( length * 90 / 100 * r / 1000000 ))
     else
         # A level's results are written in the last part of its run (the result screen lingers after them).
@@ -179,5 +223,5 @@ t_end=$(now_us)
 echo "kill-soak: $killed kills ($finished runs ended before their kill), $before before the writes," \
      "$after after them, $damaged damaged, $torn torn, in $(( (t_end - t_start) / 1000000 )) s"
 echo "kill-soak: run lengths (us): level 1 ${runLength[level1]}, level 2 ${runLength[level2]}," \
-     "level 3 ${runLength[level3]}, first run ${runLength[first]}"
+     "level 3 ${runLength[level3]}, first run ${runLength[first]}, purchase ${runLength[purchase]}"
 [ "$damaged" -eq 0 ] && [ "$torn" -eq 0 ]

@@ -21,7 +21,7 @@ struct Entry
 struct Cache
 {
     std::mutex mutex;
-    std::list<Entry> entries; // most recently used first
+    std::list<Entry> entries;                                               // most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> byKey; // views into the entries' keys
     std::size_t heldBytes = 0;
     std::size_t budgetBytes = ClipSynthCache::kDefaultBudgetBytes;
@@ -62,10 +62,10 @@ void PutLayer(std::string& out, const SynthLayer& layer)
     Put(out, layer.type);
     Put(out, layer.color);
     Put(out, layer.wave);
-    for (float f : {layer.frequency, layer.frequencyEnd, layer.lowpass, layer.lowpassEnd, layer.highpass,
-                    layer.highpassEnd, layer.drive, layer.envelope.attack, layer.envelope.decay,
-                    layer.envelope.sustain, layer.envelope.release, layer.envelope.level, layer.volume, layer.start,
-                    layer.jitter, layer.stepsPerBeat})
+    for (float f :
+         {layer.frequency, layer.frequencyEnd, layer.lowpass, layer.lowpassEnd, layer.highpass, layer.highpassEnd,
+          layer.drive, layer.envelope.attack, layer.envelope.decay, layer.envelope.sustain, layer.envelope.release,
+          layer.envelope.level, layer.volume, layer.start, layer.jitter, layer.stepsPerBeat})
     {
         Put(out, f);
     }

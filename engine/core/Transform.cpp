@@ -39,17 +39,17 @@ const Matrix4& Transform::WorldMatrix() const
     const std::uint64_t parentStamp = parentTransform != nullptr ? parentTransform->worldStamp : 0;
     if (IsWorldCurrent(parentStamp))
     {
-        return world;
+        return worldCache;
     }
     const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                           glm::scale(Matrix4(1.0f), localScale);
-    world = parentWorld != nullptr ? *parentWorld * local : local;
+    worldCache = parentWorld != nullptr ? *parentWorld * local : local;
     worldFromPosition = localPosition;
     worldFromRotation = localRotation;
     worldFromScale = localScale;
     worldFromParentStamp = parentStamp;
     worldStamp = ++lastWorldStamp;
-    return world;
+    return worldCache;
 }
 
 Matrix4 Transform::localToWorldMatrix() const
@@ -97,9 +97,24 @@ void Transform::SetPosition(const Vector3& worldPosition)
     localPosition = parentTransform == nullptr ? worldPosition : parentTransform->InverseTransformPoint(worldPosition);
 }
 
+const Quaternion& Transform::WorldRotation() const
+{
+    const Quaternion* parentRotation = parentTransform != nullptr ? &parentTransform->WorldRotation() : nullptr;
+    const std::uint64_t parentStamp = parentTransform != nullptr ? parentTransform->rotationStamp : 0;
+    if (rotationStamp != 0 && parentStamp == rotationFromParentStamp && SameBits(localRotation, rotationFrom))
+    {
+        return rotationCache;
+    }
+    rotationCache = parentRotation != nullptr ? *parentRotation * localRotation : localRotation;
+    rotationFrom = localRotation;
+    rotationFromParentStamp = parentStamp;
+    rotationStamp = ++lastWorldStamp;
+    return rotationCache;
+}
+
 Quaternion Transform::rotation() const
 {
-    return parentTransform == nullptr ? localRotation : parentTransform->rotation() * localRotation;
+    return parentTransform == nullptr ? localRotation : WorldRotation();
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation)

@@ -79,6 +79,8 @@ private:
     /// since. The local values are public fields, so the check compares them with the ones last used.
     [[nodiscard]] const Matrix4& WorldMatrix() const;
     [[nodiscard]] bool IsWorldCurrent(std::uint64_t parentStamp) const;
+    /// The world rotation, kept the same way as the matrix (apart from it: a turn is cheaper to redo).
+    [[nodiscard]] const Quaternion& WorldRotation() const;
 
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
@@ -86,7 +88,7 @@ private:
     // The cache behind WorldMatrix. A stamp names one computation of a world matrix and is never reused
     // (0: none yet), so a child knows its parent's matrix is the one it was built from, even when the parent
     // was replaced by another transform at the same address.
-    mutable Matrix4 world{1.0f};
+    mutable Matrix4 worldCache{1.0f};
     mutable Matrix4 worldInverse{1.0f};
     mutable Vector3 worldFromPosition{0.0f};
     mutable Quaternion worldFromRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -95,6 +97,10 @@ private:
     mutable std::uint64_t worldFromParentStamp = 0;
     mutable std::uint64_t inverseStamp = 0; ///< the worldStamp worldInverse was taken from
     mutable bool isWorldInvertible = false;
+    mutable Quaternion rotationCache{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Quaternion rotationFrom{1.0f, 0.0f, 0.0f, 0.0f}; ///< the localRotation rotationCache was built from
+    mutable std::uint64_t rotationStamp = 0;
+    mutable std::uint64_t rotationFromParentStamp = 0;
 };
 
 } // namespace engine

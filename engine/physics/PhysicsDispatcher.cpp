@@ -35,6 +35,34 @@ std::tuple<int, int, int, int> ManifoldKey(const btPersistentManifold* manifold)
 }
 } // namespace
 
+void PhysicsDispatcher::PoolLock::lock()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    if (owner.load(std::memory_order_relaxed) == self)
+    {
+        ++depth;
+        return;
+    }
+    for (;;)
+    {
+        std::thread::id none;
+        if (owner.compare_exchange_weak(none, self, std::memory_order_acquire, std::memory_order_relaxed))
+        {
+            break;
+        }
+        PhysicsWorkers::Pause();
+    }
+    depth = 1;
+}
+
+void PhysicsDispatcher::PoolLock::unlock()
+{
+    if (--depth == 0)
+    {
+        owner.store(std::thread::id(), std::memory_order_release);
+    }
+}
+
 PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration, PhysicsWorkers& pool)
     : btCollisionDispatcher(configuration), workers(pool)
 {

@@ -10,7 +10,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -41,8 +43,21 @@ private:
     bool isDispatching = false;
     bool hasReleasedWhileDispatching = false;
     std::vector<std::pair<std::tuple<int, int, int, int>, btPersistentManifold*>> keyed;
-    // Recursive: making an algorithm may make its manifold or its children's algorithms.
-    std::recursive_mutex poolLock;
+
+    /// Guards the shared pools. Held for a fraction of a microsecond, so a worker that finds it taken spins
+    /// rather than sleeps; recursive, since making an algorithm may make its manifold or its children's
+    /// algorithms.
+    class PoolLock
+    {
+    public:
+        void lock();
+        void unlock();
+
+    private:
+        std::atomic<std::thread::id> owner{};
+        int depth = 0; ///< touched by the owner only
+    };
+    PoolLock poolLock;
 };
 
 } // namespace engine

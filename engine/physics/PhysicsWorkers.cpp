@@ -7,12 +7,16 @@ namespace engine
 {
 namespace
 {
-// A step hands out several loops a few hundred microseconds apart; a worker that just finished one keeps
-// looking for the next this long before it sleeps, since waking a sleeping thread costs tens of microseconds.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
+// A step hands out dozens of loops, the solver's a few microseconds apart; a worker that just finished one
+// keeps looking for the next this long before it sleeps, since waking a sleeping thread costs tens of
+// microseconds and on a busy machine far more.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
+// Reads of the clock while spinning: one every this many pauses.
+constexpr int kPausesPerClockRead = 64;
+
 } // namespace
 
-PhysicsWorkers::PhysicsWorkers(int threadCount)
+PhysicsWorkers::PhysicsWorkers(int threadCount) : cursors(static_cast<std::size_t>(std::max(1, threadCount)))
 {
     const int extra = std::max(1, threadCount) - 1;
     threads.reserve(static_cast<std::size_t>(extra));
@@ -45,30 +49,37 @@ int PhysicsWorkers::DefaultThreadCount()
 void PhysicsWorkers::RunChunks(const Job& job, int worker)
 {
     const std::uint64_t tag = static_cast<std::uint64_t>(job.generation) << 32;
-    std::uint64_t seen = cursor.load(std::memory_order_acquire);
-    for (;;)
+    const int parts = ThreadCount();
+    for (int p = 0; p < parts; ++p)
     {
-        if ((seen & ~0xffffffffull) != tag)
+        const int part = (worker + p) % parts;
+        const int partEnd = static_cast<int>(static_cast<long long>(job.count) * (part + 1) / parts);
+        std::atomic<std::uint64_t>& cursor = cursors[static_cast<std::size_t>(part)].value;
+        std::uint64_t seen = cursor.load(std::memory_order_acquire);
+        for (;;)
         {
-            return; // a newer job, or none yet
+            if ((seen & ~0xffffffffull) != tag)
+            {
+                return; // a newer job, or none yet
+            }
+            const int begin = static_cast<int>(seen & 0xffffffffull);
+            if (begin >= partEnd)
+            {
+                break;
+            }
+            const int end = std::min(begin + job.grain, partEnd);
+            if (!cursor.compare_exchange_weak(seen, tag | static_cast<std::uint64_t>(end), std::memory_order_acq_rel))
+            {
+                continue;
+            }
+            job.task.call(job.task.context, begin, end, worker);
+            remaining.fetch_sub(end - begin, std::memory_order_acq_rel);
+            seen = cursor.load(std::memory_order_acquire);
         }
-        const int begin = static_cast<int>(seen & 0xffffffffull);
-        if (begin >= job.count)
-        {
-            return;
-        }
-        const int end = std::min(begin + job.grain, job.count);
-        if (!cursor.compare_exchange_weak(seen, tag | static_cast<std::uint64_t>(end), std::memory_order_acq_rel))
-        {
-            continue;
-        }
-        (*job.body)(begin, end, worker);
-        remaining.fetch_sub(end - begin, std::memory_order_acq_rel);
-        seen = cursor.load(std::memory_order_acquire);
     }
 }
 
-void PhysicsWorkers::ParallelFor(int count, int grain, const std::function<void(int, int, int)>& body)
+void PhysicsWorkers::Run(int count, int grain, Task task)
 {
     if (count <= 0)
     {
@@ -77,25 +88,57 @@ void PhysicsWorkers::ParallelFor(int count, int grain, const std::function<void(
     grain = std::max(1, grain);
     if (threads.empty() || count <= grain)
     {
-        body(0, count, 0);
+        task.call(task.context, 0, count, 0);
         return;
     }
     Job job;
+    bool isAnyAsleep = false;
     {
         std::lock_guard lock(mutex);
-        job = {&body, count, grain, generation.load(std::memory_order_relaxed) + 1};
+        job = {task, count, grain, generation.load(std::memory_order_relaxed) + 1};
         current = job;
         remaining.store(count, std::memory_order_relaxed);
-        cursor.store(static_cast<std::uint64_t>(job.generation) << 32, std::memory_order_release);
+        const int parts = ThreadCount();
+        for (int part = 0; part < parts; ++part)
+        {
+            const auto begin = static_cast<std::uint64_t>(static_cast<long long>(count) * part / parts);
+            cursors[static_cast<std::size_t>(part)].value.store(
+                (static_cast<std::uint64_t>(job.generation) << 32) | begin, std::memory_order_release);
+        }
         generation.store(job.generation, std::memory_order_release);
+        isAnyAsleep = sleepers > 0;
     }
-    wake.notify_all();
+    // Spinning workers see the new generation by themselves; only sleeping ones need the system call.
+    if (isAnyAsleep)
+    {
+        wake.notify_all();
+    }
     RunChunks(job, 0);
     // Only chunks already claimed can be left; their workers are running them.
-    while (remaining.load(std::memory_order_acquire) != 0)
+    for (int spins = 0; remaining.load(std::memory_order_acquire) != 0; ++spins)
     {
-        std::this_thread::yield();
+        if (spins < kPausesPerClockRead * 16)
+        {
+            PhysicsWorkers::Pause();
+        }
+        else
+        {
+            std::this_thread::yield(); // the worker holding the last chunk has lost its core
+        }
     }
+}
+
+void PhysicsWorkers::WakeAll()
+{
+    {
+        std::lock_guard lock(mutex);
+        if (sleepers == 0)
+        {
+            return;
+        }
+        isWaking = true;
+    }
+    wake.notify_all();
 }
 
 void PhysicsWorkers::WorkerLoop(int worker)
@@ -103,15 +146,37 @@ void PhysicsWorkers::WorkerLoop(int worker)
     std::uint32_t seen = 0;
     for (;;)
     {
-        const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-        while (generation.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil)
+        auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+        for (int spins = 1; generation.load(std::memory_order_acquire) == seen; ++spins)
         {
-            std::this_thread::yield();
+            PhysicsWorkers::Pause();
+            if (spins % kPausesPerClockRead == 0)
+            {
+                const auto now = std::chrono::steady_clock::now();
+                if (awake.load(std::memory_order_relaxed) > 0)
+                {
+                    spinUntil = now + kSpinBeforeSleep;
+                }
+                else if (now >= spinUntil)
+                {
+                    break;
+                }
+            }
         }
         Job job;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [&] { return generation.load(std::memory_order_acquire) != seen; });
+            if (generation.load(std::memory_order_acquire) == seen)
+            {
+                ++sleepers;
+                wake.wait(lock, [&] { return generation.load(std::memory_order_acquire) != seen || isWaking; });
+                --sleepers;
+                if (generation.load(std::memory_order_acquire) == seen)
+                {
+                    isWaking = sleepers > 0; // the last one up clears it
+                    continue;                // woken without a job: spin for the next one
+                }
+            }
             if (isStopping)
             {
                 return;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
+#include "engine/physics/PhysicsDynamicsWorld.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,16 +16,12 @@ namespace engine
 {
 namespace
 {
-// Islands smaller than this many bodies are solved together as one batch: a crowd falls apart into many
-// small islands, and handing each to a worker costs more than solving it.
-constexpr int kIslandBatchBodies = 16;
-// Fewer bodies than this in all islands together are solved on the stepping thread alone.
-constexpr int kMinBodiesForWorkers = 96;
 // Measured on the crowd benchmark: six solver rounds hold fighters and stacked props as steadily as
-// Bullet's ten for a fraction of the solve time, and stretching each moving body's broadphase bounds by half
-// its size along its motion saves re-inserting it into the tree on most steps.
+// Bullet's ten for a fraction of the solve time, and stretching each moving body's broadphase bounds by a
+// quarter of its size along its motion saves re-inserting it into the tree on most steps. Half its size saved
+// no more time and kept half as many pairs again (each with its contact cache) for bodies that never touch.
 constexpr int kSolverIterations = 6;
-constexpr float kBroadphasePrediction = 0.5f;
+constexpr float kBroadphasePrediction = 0.25f;
 constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f}; // m/s^2
 // A flat box (one half extent 0) is allowed; it gets this half thickness in metres so the narrow phase
 // still has a volume to work with.
@@ -136,9 +132,6 @@ std::string BodyProblem(const BodyDef& def)
 
 std::atomic<int> PhysicsWorld::defaultThreadCount{0};
 
-// The world being stepped on this thread, for the island callback, which Bullet gives no context.
-static thread_local PhysicsWorld::Impl* steppingWorld = nullptr;
-
 PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
     : matrix(layerMatrix), configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       broadphase(std::make_unique<btDbvtBroadphase>())
@@ -163,19 +156,11 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
                        });
         workers = std::make_unique<PhysicsWorkers>(threadCount);
         dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get(), *workers);
-        for (int i = 0; i < threadCount; ++i)
-        {
-            islandSolvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
-        }
-        // The island world wants its solver pool type; the islands themselves go to the solvers above.
-        auto pool = std::make_unique<btConstraintSolverPoolMt>(1);
-        auto mt = std::make_unique<btDiscreteDynamicsWorldMt>(dispatcher.get(), broadphase.get(), pool.get(), nullptr,
-                                                              configuration.get());
-        auto* islands = static_cast<btSimulationIslandManagerMt*>(mt->getSimulationIslandManager());
-        islands->setIslandDispatchFunction(&Impl::SolveIslands);
-        islands->setMinimumSolverBatchSize(kIslandBatchBodies);
-        solver = std::move(pool);
-        world = std::move(mt);
+        // Bullet's serial island loop hands the solver one island, or a batch of small ones, at a time; the
+        // solver spreads a large one over the workers.
+        solver = std::make_unique<PhysicsCrowdSolver>(*workers);
+        world = std::make_unique<PhysicsDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                       configuration.get(), *workers);
     }
     world->setGravity(ToBt(kDefaultGravity));
     world->getSolverInfo().m_numIterations = kSolverIterations;
@@ -184,51 +169,6 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
     // Static bodies only move by teleport, which updates their bounds itself; refreshing every static
     // body's bounds each step would cost time for nothing.
     world->setForceUpdateAllAabbs(false);
-}
-
-void PhysicsWorld::Impl::SolveIslands(btAlignedObjectArray<btSimulationIslandManagerMt::Island*>* islandsPtr,
-                                      const btSimulationIslandManagerMt::SolverParams& params)
-{
-    Impl& impl = *steppingWorld;
-    btAlignedObjectArray<btSimulationIslandManagerMt::Island*>& islands = *islandsPtr;
-    // The solver marks each kinematic body it uses (Debian's Bullet has no thread-safe way), and a kinematic
-    // body can touch several islands: those islands are solved one after another on this thread.
-    std::vector<btSimulationIslandManagerMt::Island*>& shared = impl.sharedIslands;
-    std::vector<btSimulationIslandManagerMt::Island*>& apart = impl.apartIslands;
-    shared.clear();
-    apart.clear();
-    for (int i = 0; i < islands.size(); ++i)
-    {
-        btSimulationIslandManagerMt::Island* island = islands[i];
-        bool touchesKinematic = island->constraintArray.size() > 0;
-        for (int m = 0; m < island->manifoldArray.size() && !touchesKinematic; ++m)
-        {
-            const btPersistentManifold* manifold = island->manifoldArray[m];
-            touchesKinematic = manifold->getBody0()->isKinematicObject() || manifold->getBody1()->isKinematicObject();
-        }
-        (touchesKinematic ? shared : apart).push_back(island);
-    }
-    // Bullet hands the islands over largest first, which is the order that balances best. A level's few
-    // fighters are solved faster on this thread than the workers can be woken.
-    int bodies = 0;
-    for (const btSimulationIslandManagerMt::Island* island : apart)
-    {
-        bodies += island->bodyArray.size();
-    }
-    const int count = static_cast<int>(apart.size());
-    impl.workers->ParallelFor(count, bodies < kMinBodiesForWorkers ? count : 1,
-                              [&](int begin, int end, int worker)
-                              {
-                                  for (int i = begin; i < end; ++i)
-                                  {
-                                      btSimulationIslandManagerMt::solveIsland(impl.islandSolvers[worker].get(),
-                                                                               *apart[i], params);
-                                  }
-                              });
-    for (btSimulationIslandManagerMt::Island* island : shared)
-    {
-        btSimulationIslandManagerMt::solveIsland(impl.islandSolvers[0].get(), *island, params);
-    }
 }
 
 PhysicsWorld::Impl::~Impl()
@@ -454,6 +394,7 @@ void PhysicsWorld::Step(float dt)
         Log::Error("physics", "PhysicsWorld::Step: the step must be a positive number of seconds");
         return;
     }
+    const PhysicsWorkers::AwakeScope awake(impl->workers.get());
     Simulate(dt);
     FindContacts();
 }
@@ -466,10 +407,8 @@ void PhysicsWorld::Simulate(float dt)
         return;
     }
     // No substeps: the frame loop already runs fixed steps, and this advances exactly one of them.
-    Impl* const outer = steppingWorld;
-    steppingWorld = impl.get();
+    const PhysicsWorkers::AwakeScope awake(impl->workers.get());
     impl->world->stepSimulation(dt, 0, dt);
-    steppingWorld = outer;
 }
 
 void PhysicsWorld::FindContacts()

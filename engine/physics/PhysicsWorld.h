@@ -89,8 +89,9 @@ public:
 
     /// A world stepping on DefaultThreadCount() threads.
     explicit PhysicsWorld(const LayerMatrix& matrix = LayerMatrix::FromLayers());
-    /// One thread is Bullet's serial world; more spread the contact tests and the islands over that many
-    /// threads (the caller's included). Results depend on the thread count and the inputs only.
+    /// One thread is Bullet's serial world; more spread the contact tests, the per-body loops and the solve of
+    /// a large island over that many threads (the caller's included). Results depend on the inputs and on
+    /// whether there is more than one thread, never on the threads' timing.
     PhysicsWorld(const LayerMatrix& matrix, int threadCount);
     [[nodiscard]] int ThreadCount() const;
     /// The thread count of new worlds: SetDefaultThreadCount's, else INKFIST_PHYSICS_THREADS, else the

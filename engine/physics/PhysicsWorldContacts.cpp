@@ -3,12 +3,16 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 namespace engine
 {
 namespace
 {
+// Manifolds per chunk when looking for each one's deepest point.
+constexpr int kManifoldsPerChunk = 256;
+
 // A pair is its two ids and its kind: a body turned trigger while touching ends a collision and begins a
 // trigger overlap with the same partner.
 std::tuple<BodyId, BodyId, bool> Key(const ContactEvent& e)
@@ -30,10 +34,6 @@ ContactEvent Pair(const PhysicsBody& first, const PhysicsBody& second, bool isTr
     return e;
 }
 
-bool ByKey(const ContactEvent& x, const ContactEvent& y)
-{
-    return Key(x) < Key(y);
-}
 } // namespace
 
 bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
@@ -58,43 +58,93 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBro
 
 void PhysicsWorld::Impl::CollectCollisions()
 {
+    // Finding each manifold's deepest touching point reads every contact of the step: over the workers.
     const int manifoldCount = dispatcher->getNumManifolds();
-    for (int i = 0; i < manifoldCount; ++i)
+    deepestPoint.resize(static_cast<std::size_t>(manifoldCount));
+    const auto findDeepest = [&](int begin, int end, int /*worker*/)
     {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-        const auto* body0 = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
-        const auto* body1 = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
-        if (body0 == nullptr || body1 == nullptr || body0->isTrigger || body1->isTrigger)
+        for (int i = begin; i < end; ++i)
         {
-            continue;
-        }
-        const int deepest = [manifold]
-        {
+            const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+            const auto* body0 = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
+            const auto* body1 = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
             int best = -1;
-            for (int p = 0; p < manifold->getNumContacts(); ++p)
+            if (body0 != nullptr && body1 != nullptr && !body0->isTrigger && !body1->isTrigger)
             {
-                const float distance = manifold->getContactPoint(p).getDistance();
-                if (distance <= kTouchDistance &&
-                    (best < 0 || distance < manifold->getContactPoint(best).getDistance()))
+                for (int p = 0; p < manifold->getNumContacts(); ++p)
                 {
-                    best = p;
+                    const float distance = manifold->getContactPoint(p).getDistance();
+                    if (distance <= kTouchDistance &&
+                        (best < 0 || distance < manifold->getContactPoint(best).getDistance()))
+                    {
+                        best = p;
+                    }
                 }
             }
-            return best;
-        }();
+            deepestPoint[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(best);
+        }
+    };
+    if (workers)
+    {
+        workers->ParallelFor(manifoldCount, kManifoldsPerChunk, findDeepest);
+    }
+    else
+    {
+        findDeepest(0, manifoldCount, 0);
+    }
+    for (int i = 0; i < manifoldCount; ++i)
+    {
+        const int deepest = deepestPoint[static_cast<std::size_t>(i)];
         if (deepest < 0)
         {
             continue;
         }
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        const auto& body0 = *static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
+        const auto& body1 = *static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
         const btManifoldPoint& point = manifold->getContactPoint(deepest);
-        ContactEvent e = Pair(*body0, *body1, false);
+        ContactEvent e = Pair(body0, body1, false);
         // Bullet's normal sits on body1 and points towards body0; ours points from b towards a.
-        const float sign = e.a == body0->id ? 1.0f : -1.0f;
+        const float sign = e.a == body0.id ? 1.0f : -1.0f;
         // Halfway between the two surfaces: on the first step of a landing the bodies may overlap by a few
         // centimetres, and neither surface alone is where they meet.
         e.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
         e.normal = ToGlm(point.m_normalWorldOnB) * sign;
         scratch.push_back(e);
+    }
+}
+
+void PhysicsWorld::Impl::SortScratch()
+{
+    // Sorting small keys and moving each event once is several times cheaper than sorting the events. The
+    // index in the key keeps events of one pair in the order they were found.
+    sortKeys.clear();
+    for (std::size_t i = 0; i < scratch.size(); ++i)
+    {
+        const ContactEvent& e = scratch[i];
+        const std::uint64_t pair = (static_cast<std::uint64_t>(e.a) << 32) | e.b;
+        sortKeys.emplace_back(pair, (static_cast<std::uint64_t>(e.isTrigger ? 1 : 0) << 32) | i);
+    }
+    std::sort(sortKeys.begin(), sortKeys.end());
+    // Apply the order in place, one cycle of the permutation at a time.
+    for (std::size_t i = 0; i < sortKeys.size(); ++i)
+    {
+        std::size_t from = sortKeys[i].second & 0xffffffffull;
+        if (from == i)
+        {
+            continue;
+        }
+        const ContactEvent first = scratch[i];
+        std::size_t to = i;
+        while (from != i)
+        {
+            scratch[to] = scratch[from];
+            sortKeys[to].second = (sortKeys[to].second & ~0xffffffffull) | to; // placed
+            to = from;
+            from = sortKeys[from].second & 0xffffffffull;
+        }
+        scratch[to] = first;
+        sortKeys[to].second = (sortKeys[to].second & ~0xffffffffull) | to;
     }
 }
 
@@ -156,7 +206,7 @@ void PhysicsWorld::Impl::UpdateContacts()
     CollectCollisions();
     CollectTriggers();
     // A compound body gives one manifold per pair of touching parts; the first one found stands for the pair.
-    std::stable_sort(scratch.begin(), scratch.end(), ByKey);
+    SortScratch();
     scratch.erase(std::unique(scratch.begin(), scratch.end(),
                               [](const ContactEvent& x, const ContactEvent& y) { return Key(x) == Key(y); }),
                   scratch.end());

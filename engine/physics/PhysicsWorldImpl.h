@@ -2,11 +2,11 @@
 // Private to engine/physics: the Bullet objects behind PhysicsWorld. Included only by the physics sources,
 // so no Bullet type ever reaches a public header.
 
+#include "engine/physics/PhysicsCrowdSolver.h"
 #include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletDynamics/Dynamics/btSimulationIslandManagerMt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -58,14 +58,13 @@ struct PhysicsPairFilter : btOverlapFilterCallback
 struct PhysicsWorld::Impl
 {
     LayerMatrix matrix;
-    /// With one thread: Bullet's serial world as it comes. With more: its island-splitting world, the narrow
-    /// phase and the islands spread over the workers (declared first, so it outlives what uses it).
+    /// With one thread: Bullet's serial world as it comes. With more: the narrow phase, the large islands'
+    /// solve and the per-body loops spread over the workers (declared first, so it outlives what uses it).
     std::unique_ptr<PhysicsWorkers> workers;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btConstraintSolver> solver;
-    std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> islandSolvers; ///< one per worker
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PhysicsPairFilter pairFilter;
 
@@ -78,16 +77,13 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> exits;
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
+    std::vector<std::int8_t> deepestPoint; ///< per manifold: its deepest touching point, or -1
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
     /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
     /// (the level geometry under a fighter's feet) tests these few directly instead of walking the tree.
     std::array<std::vector<PhysicsBody*>, LayerMatrix::kLayerCount> layerMembers;
-    std::vector<btSimulationIslandManagerMt::Island*> sharedIslands;
-    std::vector<btSimulationIslandManagerMt::Island*> apartIslands;
 
     Impl(const LayerMatrix& layerMatrix, int threadCount);
-    /// Solves the islands of one step over the workers (Bullet's island manager calls it).
-    static void SolveIslands(btAlignedObjectArray<btSimulationIslandManagerMt::Island*>* islands,
-                             const btSimulationIslandManagerMt::SolverParams& params);
     ~Impl();
 
     [[nodiscard]] PhysicsBody* Find(BodyId id) const;
@@ -113,6 +109,8 @@ struct PhysicsWorld::Impl
 
     void UpdateContacts();
     void CollectCollisions();
+    /// Sorts `scratch` by pair and kind, keeping the order of events of one pair.
+    void SortScratch();
     void CollectTriggers();
 };
 

@@ -186,7 +186,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
 
         const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h" ||
                             name == "--autoplay" || name == "--from-menus" || name == "--survival" ||
-                            name == "--analytics-report";
+                            name == "--analytics-report" || name == "--buy-fighter";
         if (isFlag)
         {
             if (inlineValue)
@@ -199,6 +199,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
             options.wantsAnalyticsReport |= name == "--analytics-report";
             options.isFromMenus |= name == "--from-menus";
             options.isSurvival |= name == "--survival";
+            options.isBuyingFighter |= name == "--buy-fighter";
             options.wantsHelp |= name == "--help" || name == "-h";
             continue;
         }
@@ -257,6 +258,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args)
     {
         return Fail("--from-menus starts at the first scene of the build; drop --scene");
     }
+    if (options.isBuyingFighter && !options.isFromMenus)
+    {
+        return Fail("--buy-fighter is done on the way through the menus; add --autoplay --from-menus");
+    }
     if (options.isSurvival && (!options.isAutoplay || options.level))
     {
         return Fail("--survival is played by --autoplay, without --level");
@@ -290,6 +295,8 @@ std::string CommandLine::Usage()
            "  --autoplay          a scripted player plays the level and prints the outcome\n"
            "  --from-menus        --autoplay starts at the start-up scene and reaches the level through the\n"
            "                      menus, pressing what a person presses\n"
+           "  --buy-fighter       with --from-menus: on the way, open the fighters shop and buy the fighter\n"
+           "                      after the first (when the profile's cash covers it)\n"
            "  --level N           the level --autoplay plays (default 1; the story follows --scene)\n"
            "  --survival          --autoplay plays survival (with --scene StoryOne_Levels); with\n"
            "                      --seconds S it stops after S seconds and prints kills, cash and time\n"

@@ -19,6 +19,7 @@ struct LaunchOptions
     bool wantsAnalyticsReport = false; ///< print the event log's summary and exit
     bool isFromMenus = false;          ///< the scripted player starts at the first scene and goes through the menus
     bool isSurvival = false;           ///< the scripted player plays survival instead of a story level
+    bool isBuyingFighter = false;      ///< on its way through the menus the scripted player buys the next fighter
     std::string sceneName;             ///< empty: the first scene of build.json
     std::string contentDir;            ///< empty: the content folder the program was built with
     std::string profilePath;           ///< empty: PlayerPrefs::DefaultPath()

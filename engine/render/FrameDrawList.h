@@ -17,7 +17,7 @@ enum class MeshShading
     Lit = 0,
     Unlit = 1,
     BlobShadow = 2, ///< a soft dark disc, alpha falling off from the centre of the quad
-    Outline = 3,    ///< the dark inverted hull behind a stick figure
+    Outline = 3,    ///< the dark edge around a stick figure's limbs
 };
 
 /// Per-instance data of the mesh pass, laid out exactly as the GL instance buffer reads it.
@@ -35,6 +35,7 @@ struct MeshDraw
     MeshKind kind = MeshKind::Box;
     TextureId texture = kNoTexture;
     MeshInstance instance;
+    int outline = -1; ///< index in the frame's outlines of this limb's dark edge, -1 for none
 };
 
 struct ParticleInstance
@@ -89,8 +90,9 @@ struct FrameDrawList
     FrameEffects effects;
 
     std::vector<MeshDraw> meshes;
-    std::vector<MeshInstance> outlines; ///< capsule-mesh instances drawn with front faces culled
-    std::vector<MeshInstance> shadows;  ///< plane-mesh instances shaded as blob shadows
+    /// A limb's dark edge: the capsule frame and shape of the limb, with the outline's radius.
+    std::vector<MeshInstance> outlines;
+    std::vector<MeshInstance> shadows; ///< plane-mesh instances shaded as blob shadows
     std::vector<ParticleInstance> particles;
     std::vector<ParticleBatch> particleBatches;
     std::vector<UIVertex> uiVertices;

@@ -7,6 +7,7 @@
 #include "engine/render/MeshDetail.h"
 #include "engine/render/TextAtlas.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -60,17 +61,23 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string* error)
     return backend;
 }
 
-bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource,
-                                       bool isTextured, bool hasRim, std::string* error)
+bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, const char* vertexSource,
+                                       const char* fragmentSource, const std::string& defines, std::string* error)
 {
-    const std::string defines = GlShaderSources::MeshDefines(isTextured, hasRim);
-    const std::string vertex = GlShaderSources::WithDefines(GlShaderSources::kMeshVertex, defines);
+    const std::string vertex = GlShaderSources::WithDefines(vertexSource, defines);
     const std::string fragment = GlShaderSources::WithDefines(fragmentSource, defines);
     target.program = GlShaderProgram::Create(name, vertex.c_str(), fragment.c_str(), error);
     if (!target.program)
     {
         return false;
     }
+    FindMeshUniforms(target);
+    return true;
+}
+
+void GlRenderBackend::FindMeshUniforms(MeshProgram& target)
+{
+    // A uniform the program does not use stays -1, and setting it is a no-op.
     const GlShaderProgram& p = *target.program;
     MeshUniforms& u = target.uniforms;
     u.viewProjection = p.Uniform("uViewProjection");
@@ -82,9 +89,9 @@ bool GlRenderBackend::BuildMeshProgram(MeshProgram& target, const char* name, co
     u.fogColour = p.Uniform("uFogColour");
     u.fogRange = p.Uniform("uFogRange");
     u.cameraPosition = p.Uniform("uCameraPosition");
+    u.eye = p.Uniform("uEye");
     u.rimStrength = p.Uniform("uRimStrength");
     u.texture = p.Uniform("uTexture");
-    return true;
 }
 
 bool GlRenderBackend::Init(std::string* error)
@@ -95,13 +102,26 @@ bool GlRenderBackend::Init(std::string* error)
         for (const bool hasRim : {false, true})
         {
             MeshProgram& program = meshPrograms[isTextured ? 1 : 0][hasRim ? 1 : 0];
-            if (!BuildMeshProgram(program, "mesh", GlShaderSources::kMeshFragment, isTextured, hasRim, error))
+            if (!BuildMeshProgram(program, "mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment,
+                                  GlShaderSources::MeshDefines(isTextured, hasRim), error))
             {
                 return false;
             }
         }
     }
-    if (!BuildMeshProgram(shadowProgram, "shadow", GlShaderSources::kShadowFragment, true, false, error))
+    for (const bool hasRim : {false, true})
+    {
+        if (!BuildMeshProgram(limbPrograms[hasRim ? 1 : 0], "limb", GlShaderSources::kCapsuleShapeVertex,
+                              GlShaderSources::kLimbFragment, GlShaderSources::CapsuleShapeDefines(true, hasRim),
+                              error))
+        {
+            return false;
+        }
+    }
+    if (!BuildMeshProgram(shadowProgram, "shadow", GlShaderSources::kMeshVertex, GlShaderSources::kShadowFragment,
+                          GlShaderSources::MeshDefines(true, false), error) ||
+        !BuildMeshProgram(outlineProgram, "outline", GlShaderSources::kCapsuleShapeVertex,
+                          GlShaderSources::kOutlineFragment, GlShaderSources::CapsuleShapeDefines(false, false), error))
     {
         return false;
     }
@@ -164,6 +184,31 @@ bool GlRenderBackend::Init(std::string* error)
     return true;
 }
 
+GlRenderBackend::GpuMesh GlRenderBackend::UploadMesh(const MeshData& data)
+{
+    GpuMesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    FloatAttribute(3, 1, sizeof(MeshVertex), offsetof(MeshVertex, capSign));
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<int>(data.indices.size());
+    for (GLuint i = 0; i < kInstanceVec4Count; ++i)
+    {
+        InstanceAttribute(kInstanceFirstLocation + i);
+    }
+    return mesh;
+}
+
 void GlRenderBackend::UploadMeshes()
 {
     for (int k = 0; k < kMeshKindCount; ++k)
@@ -171,28 +216,12 @@ void GlRenderBackend::UploadMeshes()
         const auto kind = static_cast<MeshKind>(k);
         for (int level = 0; level < MeshDetail::LevelCount(kind); ++level)
         {
-            const MeshData data = MeshBuilder::Build(kind, level);
-            GpuMesh& mesh = meshes[static_cast<std::size_t>(k)].emplace_back();
-            glGenVertexArrays(1, &mesh.vao);
-            glBindVertexArray(mesh.vao);
-            glGenBuffers(1, &mesh.vertexBuffer);
-            glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                         data.vertices.data(), GL_STATIC_DRAW);
-            FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-            FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-            FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-            FloatAttribute(3, 1, sizeof(MeshVertex), offsetof(MeshVertex, capSign));
-            glGenBuffers(1, &mesh.indexBuffer);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                         data.indices.data(), GL_STATIC_DRAW);
-            mesh.indexCount = static_cast<int>(data.indices.size());
-            for (GLuint i = 0; i < kInstanceVec4Count; ++i)
-            {
-                InstanceAttribute(kInstanceFirstLocation + i);
-            }
+            meshes[static_cast<std::size_t>(k)].push_back(UploadMesh(MeshBuilder::Build(kind, level)));
         }
+    }
+    for (int level = 0; level < MeshDetail::kRoundLevels; ++level)
+    {
+        silhouettes.push_back(UploadMesh(MeshBuilder::Silhouette(MeshDetail::LevelTessellation(level).segments)));
     }
     glBindVertexArray(0);
     CheckGlDebug("mesh upload");
@@ -201,15 +230,17 @@ void GlRenderBackend::UploadMeshes()
 GlRenderBackend::~GlRenderBackend()
 {
     ReleaseSceneTarget();
+    const auto release = [](GpuMesh& mesh)
+    {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    };
     for (std::vector<GpuMesh>& levels : meshes)
     {
-        for (GpuMesh& mesh : levels)
-        {
-            glDeleteVertexArrays(1, &mesh.vao);
-            glDeleteBuffers(1, &mesh.vertexBuffer);
-            glDeleteBuffers(1, &mesh.indexBuffer);
-        }
+        std::for_each(levels.begin(), levels.end(), release);
     }
+    std::for_each(silhouettes.begin(), silhouettes.end(), release);
     glDeleteBuffers(1, &particleCornerBuffer);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteVertexArrays(1, &uiVao);

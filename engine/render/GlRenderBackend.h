@@ -1,13 +1,15 @@
 #pragma once
 // Draws a FrameDrawList with OpenGL ES 3.0: instanced procedural meshes with a directional light and fog,
-// inverted-hull outlines, blob shadows, billboard particles, then the UI pass at full resolution. The 3D
-// scene goes through an offscreen target when the quality level scales it down or multisamples it; round
-// meshes are tessellated by their size on screen (MeshDetail).
+// stick-figure limbs and their dark outlines as camera-facing shapes (GlShaderSources::kCapsuleShapeVertex),
+// blob shadows, billboard particles, then the UI pass at full resolution. The 3D scene goes through an
+// offscreen target when the quality level scales it down or multisamples it; round meshes and limb shapes
+// are tessellated by their size on screen (MeshDetail).
 // Needs the GL context that was current at Create for its whole life (owned next to the GlWindow).
 
 #include "engine/render/GlShaderProgram.h"
 #include "engine/render/GlStreamBuffer.h"
 #include "engine/render/IRenderBackend.h"
+#include "engine/render/MeshBuilder.h"
 
 #include <array>
 #include <cstdint>
@@ -68,6 +70,7 @@ private:
         int fogColour = -1;
         int fogRange = -1;
         int cameraPosition = -1;
+        int eye = -1;
         int rimStrength = -1;
         int texture = -1;
     };
@@ -83,9 +86,11 @@ private:
         glm::vec4 depthRow{0.0f}; ///< dot with a world point gives its depth in front of the camera
         glm::vec4 fogRay{0.0f};   ///< window position to view-ray slope (see the mesh fragment shader)
         glm::vec3 cameraPosition{0.0f};
+        glm::vec4 eye{0.0f}; ///< the eye and 1, or for orthographic views the way the camera looks and 0
         int width = 0;
         int height = 0;
         bool isOffscreen = false;
+        bool isMultisampled = false;
     };
     /// A mesh draw's place in the frame's instance order (see SortKey).
     struct SortedDraw
@@ -93,14 +98,17 @@ private:
         std::uint64_t key = 0;
         int index = 0;
         int level = 0;
+        int outline = -1; ///< the outline drawn with this limb, when it is one
     };
 
     GlRenderBackend() = default;
     bool Init(std::string* error);
-    /// Builds the mesh vertex shader and `fragmentSource` with TEXTURED and RIM set as given.
-    bool BuildMeshProgram(MeshProgram& target, const char* name, const char* fragmentSource, bool isTextured,
-                          bool hasRim, std::string* error);
+    /// Builds `vertexSource` and `fragmentSource`, both with `defines`, and finds the mesh uniforms.
+    static bool BuildMeshProgram(MeshProgram& target, const char* name, const char* vertexSource,
+                                 const char* fragmentSource, const std::string& defines, std::string* error);
+    static void FindMeshUniforms(MeshProgram& target);
     void UploadMeshes();
+    [[nodiscard]] static GpuMesh UploadMesh(const MeshData& data);
     void ReleaseSceneTarget();
     bool EnsureSceneTarget(int width, int height, int samples);
     [[nodiscard]] unsigned int TextureHandle(TextureId texture) const;
@@ -119,12 +127,17 @@ private:
     /// Copies the offscreen scene (resolved when multisampled) onto the window, scaled to fill it.
     void PresentScene(const FrameDrawList& frame, const SceneView& view);
     void DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count);
+    void DrawInstances(const GpuMesh& mesh, int firstInstance, int count);
+    /// The camera-facing capsule shape at a MeshDetail level (clamped).
+    [[nodiscard]] const GpuMesh& Silhouette(int level) const;
     void DrawParticles(const FrameDrawList& frame);
     void DrawUi(const FrameDrawList& frame);
 
     /// Lit mesh programs by [textured][rim light]; each leaves out what it does not draw.
     std::array<std::array<MeshProgram, 2>, 2> meshPrograms;
     MeshProgram shadowProgram;
+    MeshProgram outlineProgram;
+    std::array<MeshProgram, 2> limbPrograms; ///< by [rim light]
     std::unique_ptr<GlShaderProgram> particleProgram;
     std::unique_ptr<GlShaderProgram> uiProgram;
     int particleViewProjection = -1;
@@ -135,6 +148,7 @@ private:
     int uiGlyphs = -1;
 
     std::array<std::vector<GpuMesh>, kMeshKindCount> meshes; ///< by kind, then MeshDetail level
+    std::vector<GpuMesh> silhouettes;                        ///< limb outlines by MeshDetail level
     GlStreamBuffer instanceStream;
     unsigned int particleVao = 0;
     unsigned int particleCornerBuffer = 0;
@@ -153,7 +167,8 @@ private:
     bool isSoftwareRasteriser = false; ///< the GL driver rasterises on the CPU (Mesa llvmpipe and the like)
 
     std::vector<SortedDraw> drawOrder;
-    std::vector<SortedDraw> outlineOrder;
+    std::vector<SortedDraw> outlineOrder; ///< outlines not drawn with their limb
+    std::vector<char> isOutlineWithLimb;
     std::vector<MeshInstance> instanceScratch;
 };
 

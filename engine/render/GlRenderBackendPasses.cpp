@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <GLES3/gl3.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine
@@ -19,10 +20,46 @@ constexpr GLuint kInstanceFirstLocation = 4;
 constexpr GLuint kInstanceVec4Count = 6;
 // Pulls blob shadows towards the camera in depth so they never fight with the floor they lie on.
 constexpr float kShadowPolygonOffset = -2.0f;
-// Sort keys: bit 63 blended, 60..62 mesh kind, 56..59 detail level, 24..55 texture, 0..23 depth. Draws whose
-// keys agree above the depth bits are one instanced run.
+// Sort keys: bit 63 blended, 60..62 rank (DrawRank), 56..59 detail level, 24..55 texture, 0..23 depth. Draws
+// whose keys agree above the depth bits are one instanced run.
 constexpr int kDepthBits = 24;
 constexpr std::uint64_t kDepthMask = (std::uint64_t{1} << kDepthBits) - 1;
+constexpr int kRankShift = 60;
+// Limbs drawn as camera-facing shapes rank after boxes and before the other meshes, so the floor, drawn
+// last, is rejected by depth behind every fighter.
+constexpr std::uint64_t kLimbRank = 1;
+
+/// A lit, untextured capsule in a rigid frame (a stick figure's limb or head) is drawn by the limb program.
+bool IsLimb(const MeshDraw& draw)
+{
+    if (draw.kind != MeshKind::Capsule || draw.texture != kNoTexture ||
+        draw.instance.shape.z != static_cast<float>(MeshShading::Lit))
+    {
+        return false;
+    }
+    constexpr float kTolerance = 1e-3f;
+    const glm::mat3 frame(draw.instance.model);
+    for (int i = 0; i < 3; ++i)
+    {
+        const int next = (i + 1) % 3;
+        if (std::abs(glm::dot(frame[i], frame[i]) - 1.0f) > kTolerance ||
+            std::abs(glm::dot(frame[i], frame[next])) > kTolerance)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Where a draw's runs go in the opaque order: boxes, limbs, then the other kinds with the ground plane last.
+std::uint64_t DrawRank(const MeshDraw& draw)
+{
+    if (IsLimb(draw))
+    {
+        return kLimbRank;
+    }
+    return draw.kind == MeshKind::Box ? 0 : static_cast<std::uint64_t>(draw.kind) + 1;
+}
 
 /// Points the UI shader's attributes at the vertex buffer bound to GL_ARRAY_BUFFER.
 void PointUiAttributes()
@@ -57,9 +94,51 @@ std::uint64_t QuantisedDepth(const MeshInstance& instance, const glm::mat4& view
 std::uint64_t SortKey(const MeshDraw& draw, int level, const glm::mat4& viewProjection)
 {
     const bool isTransparent = IsTransparent(draw);
-    return (static_cast<std::uint64_t>(isTransparent) << 63) | (static_cast<std::uint64_t>(draw.kind) << 60) |
+    return (static_cast<std::uint64_t>(isTransparent) << 63) | (DrawRank(draw) << kRankShift) |
            (static_cast<std::uint64_t>(level) << 56) | (static_cast<std::uint64_t>(draw.texture) << kDepthBits) |
            (isTransparent ? 0 : QuantisedDepth(draw.instance, viewProjection));
+}
+
+/// The outline an opaque limb is drawn with in one pass: its own, in the same frame and shape. Blended limbs
+/// keep theirs in the outline pass, which stays opaque.
+int OutlineDrawnWith(const MeshDraw& draw, const FrameDrawList& frame)
+{
+    if (draw.outline < 0 || static_cast<std::size_t>(draw.outline) >= frame.outlines.size() || IsTransparent(draw) ||
+        !IsLimb(draw))
+    {
+        return -1;
+    }
+    const MeshInstance& outline = frame.outlines[static_cast<std::size_t>(draw.outline)];
+    const bool isSameCapsule = outline.model == draw.instance.model && outline.shape.y == draw.instance.shape.y &&
+                               outline.shape.x > draw.instance.shape.x;
+    return isSameCapsule ? draw.outline : -1;
+}
+
+/// The detail level of a capsule drawn as a camera-facing shape (kCapsuleShapeVertex). Each end's rim has
+/// half the level's segments; the nearer end of a limb pointing at the camera looks bigger and its rim spans
+/// up to a whole turn, so such a limb takes a finer level to keep its outline as round.
+int ShapeLevel(const MeshInstance& capsule, const glm::vec4& eye, const glm::mat4& viewProjection, float targetHeight)
+{
+    const float radiusPixels = MeshDetail::PixelRadius(MeshKind::Capsule, capsule, viewProjection, targetHeight);
+    float span = 1.0f; // the larger end's rim, in half turns
+    if (eye.w > 0.5f)
+    {
+        const glm::vec3 axis = glm::vec3(capsule.model[1]) * capsule.shape.y;
+        const glm::vec3 toTop = glm::vec3(capsule.model[3]) + axis - glm::vec3(eye);
+        const glm::vec3 toBottom = toTop - 2.0f * axis;
+        const float top = glm::length(toTop);
+        const float bottom = glm::length(toBottom);
+        const float radius = capsule.shape.x;
+        if (top <= radius || bottom <= radius)
+        {
+            return MeshDetail::kRoundLevels - 1;
+        }
+        const float grown = std::abs(std::asin(radius / top) - std::asin(radius / bottom));
+        const float apart = std::atan2(glm::length(glm::cross(toTop, toBottom)), glm::dot(toTop, toBottom));
+        span += 2.0f * std::asin(std::min(grown / std::max(apart, 1e-6f), 1.0f)) / glm::pi<float>();
+    }
+    // A rim's sag grows with the square of the angle each segment spans.
+    return MeshDetail::LevelForRadius(radiusPixels * span * span);
 }
 
 bool SameRun(std::uint64_t a, std::uint64_t b)
@@ -96,6 +175,7 @@ GlRenderBackend::SceneView GlRenderBackend::BeginScene(const FrameDrawList& fram
     if (view.isOffscreen)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
+        view.isMultisampled = sceneTarget.samples > 1;
     }
     else
     {
@@ -114,6 +194,8 @@ GlRenderBackend::SceneView GlRenderBackend::BeginScene(const FrameDrawList& fram
     view.depthRow = -glm::vec4(frame.view[0][2], frame.view[1][2], frame.view[2][2], frame.view[3][2]);
     const bool isPerspective =
         frame.projection[3][3] == 0.0f && frame.projection[0][0] != 0.0f && frame.projection[1][1] != 0.0f;
+    view.eye = isPerspective ? glm::vec4(view.cameraPosition, 1.0f)
+                             : glm::vec4(glm::normalize(glm::vec3(view.depthRow)), 0.0f);
     if (isPerspective)
     {
         // The view ray through a window position has slope ndc / projection scale on each axis.
@@ -170,23 +252,37 @@ void GlRenderBackend::FlushForSoftwareRasteriser() const
 
 void GlRenderBackend::UploadInstances(const FrameDrawList& frame, const SceneView& view)
 {
-    // One instance stream for the frame: sorted meshes, then outlines by level, then blob shadows.
+    // One instance stream for the frame: sorted meshes, then the outlines left by level, then blob shadows.
     const float targetHeight = static_cast<float>(view.height);
     drawOrder.resize(frame.meshes.size());
+    isOutlineWithLimb.assign(frame.outlines.size(), 0);
     for (std::size_t i = 0; i < frame.meshes.size(); ++i)
     {
         const MeshDraw& draw = frame.meshes[i];
-        const int level = MeshDetail::LevelFor(draw.kind, draw.instance, view.viewProjection, targetHeight);
-        drawOrder[i] = {SortKey(draw, level, view.viewProjection), static_cast<int>(i), level};
+        // Multisampling smooths the edge between a limb and its outline only when they are separate shapes.
+        const int outline = view.isMultisampled ? -1 : OutlineDrawnWith(draw, frame);
+        if (outline >= 0)
+        {
+            isOutlineWithLimb[static_cast<std::size_t>(outline)] = 1;
+        }
+        // A limb drawn with its outline covers the outline's radius.
+        const MeshInstance& extent = outline >= 0 ? frame.outlines[static_cast<std::size_t>(outline)] : draw.instance;
+        const int level = IsLimb(draw) ? ShapeLevel(extent, view.eye, view.viewProjection, targetHeight)
+                                       : MeshDetail::LevelFor(draw.kind, extent, view.viewProjection, targetHeight);
+        drawOrder[i] = {SortKey(draw, level, view.viewProjection), static_cast<int>(i), level, outline};
     }
-    outlineOrder.resize(frame.outlines.size());
+    outlineOrder.clear();
     for (std::size_t i = 0; i < frame.outlines.size(); ++i)
     {
+        if (isOutlineWithLimb[i] != 0)
+        {
+            continue;
+        }
         const MeshInstance& outline = frame.outlines[i];
-        const int level = MeshDetail::LevelFor(MeshKind::Capsule, outline, view.viewProjection, targetHeight);
+        const int level = ShapeLevel(outline, view.eye, view.viewProjection, targetHeight);
         const std::uint64_t key =
             (static_cast<std::uint64_t>(level) << 56) | QuantisedDepth(outline, view.viewProjection);
-        outlineOrder[i] = {key, static_cast<int>(i), level};
+        outlineOrder.push_back({key, static_cast<int>(i), level});
     }
     const auto byKey = [](const SortedDraw& a, const SortedDraw& b)
     { return a.key != b.key ? a.key < b.key : a.index < b.index; };
@@ -196,7 +292,18 @@ void GlRenderBackend::UploadInstances(const FrameDrawList& frame, const SceneVie
     instanceScratch.clear();
     for (const SortedDraw& d : drawOrder)
     {
-        instanceScratch.push_back(frame.meshes[static_cast<std::size_t>(d.index)].instance);
+        const MeshDraw& draw = frame.meshes[static_cast<std::size_t>(d.index)];
+        if (((d.key >> kRankShift) & 7) != kLimbRank)
+        {
+            instanceScratch.push_back(draw.instance);
+            continue;
+        }
+        // The limb shader reads only the frame's Y axis and origin, so the other two columns carry the
+        // outline drawn with it: its colour, and its radius (0 for none).
+        MeshInstance& record = instanceScratch.emplace_back(draw.instance);
+        const MeshInstance* outline = d.outline >= 0 ? &frame.outlines[static_cast<std::size_t>(d.outline)] : nullptr;
+        record.model[0] = outline != nullptr ? outline->colour : glm::vec4(0.0f);
+        record.model[2] = glm::vec4(outline != nullptr ? outline->shape.x : 0.0f, 0.0f, 0.0f, 0.0f);
     }
     for (const SortedDraw& d : outlineOrder)
     {
@@ -225,6 +332,7 @@ void GlRenderBackend::UseMeshProgram(const MeshProgram& mesh, const FrameDrawLis
     glUniform3fv(u.fogColour, 1, glm::value_ptr(frame.light.fogColour));
     glUniform2f(u.fogRange, frame.light.fogStart, 1.0f / fogSpan);
     glUniform3fv(u.cameraPosition, 1, glm::value_ptr(view.cameraPosition));
+    glUniform4fv(u.eye, 1, glm::value_ptr(view.eye));
     glUniform1f(u.rimStrength, frame.effects.rimStrength);
     glUniform1i(u.texture, 0);
 }
@@ -246,14 +354,28 @@ void GlRenderBackend::DrawMeshRuns(const FrameDrawList& frame, const SceneView& 
         const MeshDraw& first = frame.meshes[static_cast<std::size_t>(head.index)];
         if (IsTransparent(first) == isTransparentPass)
         {
-            const MeshProgram& program = meshPrograms[first.texture != kNoTexture ? 1 : 0][rim];
+            const bool isLimb = ((head.key >> kRankShift) & 7) == kLimbRank;
+            const MeshProgram& program =
+                isLimb ? limbPrograms[rim] : meshPrograms[first.texture != kNoTexture ? 1 : 0][rim];
             if (bound != &program)
             {
                 UseMeshProgram(program, frame, view);
                 bound = &program;
             }
             glBindTexture(GL_TEXTURE_2D, TextureHandle(first.texture));
-            DrawMeshInstances(first.kind, head.level, static_cast<int>(runStart), static_cast<int>(runEnd - runStart));
+            const int firstInstance = static_cast<int>(runStart);
+            const int runLength = static_cast<int>(runEnd - runStart);
+            if (isLimb)
+            {
+                // A flat shape facing the camera has no back to cull, and its fans wind both ways.
+                glDisable(GL_CULL_FACE);
+                DrawInstances(Silhouette(head.level), firstInstance, runLength);
+                glEnable(GL_CULL_FACE);
+            }
+            else
+            {
+                DrawMeshInstances(first.kind, head.level, firstInstance, runLength);
+            }
         }
         runStart = runEnd;
     }
@@ -265,9 +387,9 @@ void GlRenderBackend::DrawOutlines(const FrameDrawList& frame, const SceneView& 
     {
         return;
     }
-    // The hull is drawn inside out: only its far side shows, as a dark rim around the limb in front of it.
-    UseMeshProgram(meshPrograms[0][0], frame, view);
-    glCullFace(GL_FRONT);
+    // Each outline is a flat shape turned to the camera behind its limb: only its rim outside the limb shows.
+    UseMeshProgram(outlineProgram, frame, view);
+    glDisable(GL_CULL_FACE);
     const int meshCount = static_cast<int>(frame.meshes.size());
     const std::size_t count = outlineOrder.size();
     std::size_t runStart = 0;
@@ -279,11 +401,10 @@ void GlRenderBackend::DrawOutlines(const FrameDrawList& frame, const SceneView& 
         {
             ++runEnd;
         }
-        DrawMeshInstances(MeshKind::Capsule, level, meshCount + static_cast<int>(runStart),
-                          static_cast<int>(runEnd - runStart));
+        DrawInstances(Silhouette(level), meshCount + static_cast<int>(runStart), static_cast<int>(runEnd - runStart));
         runStart = runEnd;
     }
-    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderBackend::DrawShadows(const FrameDrawList& frame, const SceneView& view)
@@ -295,7 +416,7 @@ void GlRenderBackend::DrawShadows(const FrameDrawList& frame, const SceneView& v
     UseMeshProgram(shadowProgram, frame, view);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowPolygonOffset, kShadowPolygonOffset);
-    DrawMeshInstances(MeshKind::Plane, 0, static_cast<int>(frame.meshes.size() + frame.outlines.size()),
+    DrawMeshInstances(MeshKind::Plane, 0, static_cast<int>(frame.meshes.size() + outlineOrder.size()),
                       static_cast<int>(frame.shadows.size()));
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -328,11 +449,25 @@ void GlRenderBackend::PresentScene(const FrameDrawList& frame, const SceneView& 
 void GlRenderBackend::DrawMeshInstances(MeshKind kind, int level, int firstInstance, int count)
 {
     const std::vector<GpuMesh>& levels = meshes[static_cast<std::size_t>(kind)];
-    if (count <= 0 || levels.empty())
+    if (levels.empty())
     {
         return;
     }
-    const GpuMesh& mesh = levels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))];
+    DrawInstances(levels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))],
+                  firstInstance, count);
+}
+
+const GlRenderBackend::GpuMesh& GlRenderBackend::Silhouette(int level) const
+{
+    return silhouettes[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(silhouettes.size()) - 1))];
+}
+
+void GlRenderBackend::DrawInstances(const GpuMesh& mesh, int firstInstance, int count)
+{
+    if (count <= 0)
+    {
+        return;
+    }
     glBindVertexArray(mesh.vao);
     // GLES 3.0 has no base instance, so the instance attributes are re-pointed at the run's first record.
     glBindBuffer(GL_ARRAY_BUFFER, instanceStream.Current());

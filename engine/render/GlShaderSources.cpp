@@ -131,6 +131,216 @@ void main()
 }
 )";
 
+// Limbs and their dark outlines are drawn as flat shapes turned to the camera instead of tessellated capsules
+// (a software rasteriser pays for every vertex and triangle; a handful per limb replace about a hundred).
+// Seen from the eye each end sphere is a cone of directions; the shape is each end's circle on its cone,
+// square to the view ray, with the rims meeting on the two lines that touch both circles (a nearer end looks
+// bigger, so its arc covers more than half a turn, up to all of it when the limb points at the camera).
+// That covers the pixels the round capsule would. An outline's shape sits half its radius behind the ends,
+// grown to keep its size on screen, so the limb's own surface wins the depth test and limbs meeting at a
+// joint hide each other's rim as a hull does. With LIMB 1 the shape covers the limb and its outline (when it
+// has one) and the fragment shader finds the capsule's surface along each pixel's ray; with LIMB 0 it is an
+// outline on its own (a blended limb's, which stays opaque). The model is the limb's
+// rigid frame (Y along the limb), as the stick figure builds it. LIMB and RIM are defined to 0 or 1.
+const char* const GlShaderSources::kCapsuleShapeVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in float aCapSign;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColour;
+layout(location = 9) in vec4 iShape;
+uniform mat4 uViewProjection;
+uniform vec4 uEye; ///< the eye's position and 1, or for orthographic views the way they look and 0
+flat out vec4 vColour;
+#if LIMB
+out vec3 vWorld;
+flat out vec4 vTop;    ///< the top end and the limb's radius
+flat out vec4 vBottom; ///< the bottom end, and 1 when the limb has an outline
+flat out vec4 vOutlineColour;
+#if RIM
+flat out float vRim;
+#endif
+#else
+uniform vec4 uDepthRow;
+out float vDepth;
+#endif
+const float kPi = 3.14159265;
+float AngularRadius(float radius, float distanceToEye)
+{
+    return asin(min(radius / distanceToEye, 1.0));
+}
+void main()
+{
+#if LIMB
+    // The limb record: iModel0 is its outline's colour and iModel2.x the outline's radius (0 for none). With
+    // an outline the shape covers it, at the outline's depth.
+    bool hasOutline = iModel2.x > iShape.x;
+    float radius = hasOutline ? iModel2.x : iShape.x;
+    float kPushBack = hasOutline ? 0.5 : 0.0;
+#else
+    const float kPushBack = 0.5;
+    float radius = iShape.x;
+#endif
+    vec3 top = iModel3.xyz + iModel1.xyz * iShape.y;
+    vec3 bottom = iModel3.xyz - iModel1.xyz * iShape.y;
+    bool isTop = aCapSign > 0.0;
+    vec3 centre = isTop ? top : bottom;
+    vec3 view = uEye.xyz;
+    float beta = 0.0;
+    float coneScale = 1.0; // the circle's radius over the sphere's, where it is drawn
+    float push = radius * kPushBack;
+    if (uEye.w > 0.5)
+    {
+        float topDistance = max(length(top - uEye.xyz), 1e-4);
+        float bottomDistance = max(length(bottom - uEye.xyz), 1e-4);
+        vec3 topView = (top - uEye.xyz) / topDistance;
+        vec3 bottomView = (bottom - uEye.xyz) / bottomDistance;
+        // The lines touching both circles lean by beta towards the smaller one.
+        float apart = atan(length(cross(topView, bottomView)), dot(topView, bottomView));
+        float grown = AngularRadius(radius, topDistance) - AngularRadius(radius, bottomDistance);
+        beta = asin(clamp(grown / max(apart, 1e-6), -1.0, 1.0));
+        float distanceToEye = isTop ? topDistance : bottomDistance;
+        view = isTop ? topView : bottomView;
+        coneScale = (distanceToEye + push) / sqrt(max(distanceToEye * distanceToEye - radius * radius, 1e-8));
+    }
+    vec3 along = iModel1.xyz - dot(iModel1.xyz, view) * view;
+    if (dot(along, along) < 1e-8)
+    {
+        // Seen end-on: any direction across the view ray will do.
+        along = cross(view, abs(view.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0));
+    }
+    along = normalize(along);
+    vec3 across = cross(view, along);
+    // The rim runs from one touching line over the end's tip to the other.
+    float angle = isTop ? -beta + aPosition.x * (kPi + 2.0 * beta) : beta + aPosition.x * (kPi - 2.0 * beta);
+    vec2 onRim = vec2(cos(angle), aCapSign * sin(angle)) * aPosition.y;
+    vec4 world = vec4(centre + view * push + (across * onRim.x + along * onRim.y) * (radius * coneScale), 1.0);
+    vColour = iColour;
+#if LIMB
+    vWorld = world.xyz;
+    vTop = vec4(top, iShape.x);
+    vBottom = vec4(bottom, hasOutline ? 1.0 : 0.0);
+    vOutlineColour = iModel0;
+#if RIM
+    vRim = iShape.w;
+#endif
+#else
+    vDepth = dot(uDepthRow, world);
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Lit like kMeshFragment, with the normal and depth of the point where the pixel's ray meets the capsule. A
+// ray that passes the capsule shows the outline when the limb has one (at the depth of the flat shape);
+// otherwise it grazes the edge (the shape can overhang the round outline by a fraction of a pixel) and takes
+// the point of closest approach.
+const char* const GlShaderSources::kLimbFragment = R"(#version 300 es
+precision highp float;
+uniform mat4 uViewProjection;
+uniform vec4 uEye;
+uniform vec4 uDepthRow;
+uniform vec2 uFogRange;
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uFogColour;
+in vec3 vWorld;
+flat in vec4 vColour;
+flat in vec4 vTop;
+flat in vec4 vBottom;
+flat in vec4 vOutlineColour;
+#if RIM
+flat in float vRim;
+uniform float uRimStrength;
+#endif
+out vec4 fragColour;
+void main()
+{
+    float radius = vTop.w;
+    vec3 bottom = vBottom.xyz;
+    vec3 along = vTop.xyz - bottom;
+    bool isPerspective = uEye.w > 0.5;
+    vec3 ray = isPerspective ? normalize(vWorld - uEye.xyz) : uEye.xyz;
+    // Orthographic rays start far enough in front of the limb.
+    vec3 eye = isPerspective ? uEye.xyz : vWorld - ray * (length(along) + 4.0 * radius + 1.0);
+    vec3 fromBottom = eye - bottom;
+    float alongSquared = dot(along, along);
+    float rayAlong = dot(along, ray);
+    float eyeAlong = dot(along, fromBottom);
+    // The straight part first: a ray meeting it between the ends hits there; otherwise the nearer end's sphere.
+    float across = alongSquared - rayAlong * rayAlong;
+    vec3 sphere = rayAlong > 0.0 ? bottom : vTop.xyz;
+    float travelled = -1.0;
+    bool isHit = false;
+    if (across > 1e-10 * alongSquared && alongSquared > 1e-12)
+    {
+        float b = alongSquared * dot(ray, fromBottom) - eyeAlong * rayAlong;
+        float c = alongSquared * (dot(fromBottom, fromBottom) - radius * radius) - eyeAlong * eyeAlong;
+        float h = b * b - across * c;
+        float t = (-b - sqrt(max(h, 0.0))) / across;
+        float y = eyeAlong + t * rayAlong;
+        if (y > 0.0 && y < alongSquared)
+        {
+            travelled = t;
+            isHit = h >= 0.0;
+        }
+        sphere = y <= 0.0 ? bottom : vTop.xyz;
+    }
+    if (travelled < 0.0)
+    {
+        vec3 fromCentre = eye - sphere;
+        float b = dot(ray, fromCentre);
+        float h = b * b - (dot(fromCentre, fromCentre) - radius * radius);
+        travelled = -b - sqrt(max(h, 0.0));
+        isHit = h >= 0.0;
+    }
+    if (!isHit && vBottom.w > 0.5)
+    {
+        float outlineDistance = isPerspective ? length(vWorld - uEye.xyz) : dot(uDepthRow, vec4(vWorld, 1.0));
+        float outlineFog = clamp((outlineDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+        fragColour = vec4(mix(vOutlineColour.rgb, uFogColour, outlineFog), vOutlineColour.a);
+        gl_FragDepth = gl_FragCoord.z;
+        return;
+    }
+    vec3 hit = eye + ray * travelled;
+    vec3 nearest = bottom + along * clamp(dot(hit - bottom, along) / max(alongSquared, 1e-12), 0.0, 1.0);
+    vec3 n = normalize(hit - nearest);
+    float wrap = dot(n, uToLight) * 0.5 + 0.5;
+    vec3 colour = vColour.rgb * (uAmbient + uLightColour * (wrap * wrap));
+#if RIM
+    float facing = max(dot(n, -ray), 0.0);
+    colour += uLightColour * (pow(1.0 - facing, 3.0) * uRimStrength * vRim);
+#endif
+    float distanceToEye = isPerspective ? travelled : dot(uDepthRow, vec4(hit, 1.0));
+    float fog = clamp((distanceToEye - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColour = vec4(mix(colour, uFogColour, fog), vColour.a);
+    vec4 clip = uViewProjection * vec4(hit, 1.0);
+    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+}
+)";
+
+const char* const GlShaderSources::kOutlineFragment = R"(#version 300 es
+precision highp float;
+uniform vec2 uFogRange;
+uniform vec4 uFogRay;
+uniform vec3 uFogColour;
+float FogAmount(float depth)
+{
+    float distanceToEye = depth * length(vec3(gl_FragCoord.xy * uFogRay.xy + uFogRay.zw, 1.0));
+    return clamp((distanceToEye - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+}
+in float vDepth;
+flat in vec4 vColour;
+out vec4 fragColour;
+void main()
+{
+    fragColour = vec4(mix(vColour.rgb, uFogColour, FogAmount(vDepth)), vColour.a);
+}
+)";
+
 const char* const GlShaderSources::kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
@@ -238,6 +448,11 @@ std::string GlShaderSources::MeshDefines(bool isTextured, bool hasRim)
     return std::string("#define TEXTURED ") + (isTextured ? "1" : "0") + "\n#define RIM " + (hasRim ? "1" : "0") + "\n";
 }
 
+std::string GlShaderSources::CapsuleShapeDefines(bool isLimb, bool hasRim)
+{
+    return std::string("#define LIMB ") + (isLimb ? "1" : "0") + "\n#define RIM " + (hasRim ? "1" : "0") + "\n";
+}
+
 std::vector<GlShaderSources::Program> GlShaderSources::AllPrograms()
 {
     std::vector<Program> programs;
@@ -253,6 +468,15 @@ std::vector<GlShaderSources::Program> GlShaderSources::AllPrograms()
     const std::string shadowDefines = MeshDefines(true, false);
     programs.push_back(
         {"shadow", WithDefines(kMeshVertex, shadowDefines), WithDefines(kShadowFragment, shadowDefines)});
+    for (const bool hasRim : {false, true})
+    {
+        const std::string defines = CapsuleShapeDefines(true, hasRim);
+        programs.push_back({std::string("limb") + (hasRim ? "-rim" : ""), WithDefines(kCapsuleShapeVertex, defines),
+                            WithDefines(kLimbFragment, defines)});
+    }
+    const std::string outlineDefines = CapsuleShapeDefines(false, false);
+    programs.push_back(
+        {"outline", WithDefines(kCapsuleShapeVertex, outlineDefines), WithDefines(kOutlineFragment, outlineDefines)});
     programs.push_back({"particle", kParticleVertex, kParticleFragment});
     programs.push_back({"ui", kUiVertex, kUiFragment});
     return programs;

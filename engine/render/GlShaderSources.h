@@ -15,6 +15,11 @@ struct GlShaderSources
     static const char* const kMeshFragment;
     /// Pairs with kMeshVertex built with TEXTURED 1 and RIM 0.
     static const char* const kShadowFragment;
+    /// Limbs and their outlines: instances of MeshBuilder::Silhouette turned to the camera. Needs LIMB and RIM
+    /// defined (CapsuleShapeDefines); kLimbFragment pairs with LIMB 1, kOutlineFragment with LIMB 0 and RIM 0.
+    static const char* const kCapsuleShapeVertex;
+    static const char* const kLimbFragment;
+    static const char* const kOutlineFragment;
     static const char* const kParticleVertex;
     static const char* const kParticleFragment;
     static const char* const kUiVertex;
@@ -24,6 +29,7 @@ struct GlShaderSources
     [[nodiscard]] static std::string WithDefines(const char* source, const std::string& defines);
     /// The define lines of one mesh program variant.
     [[nodiscard]] static std::string MeshDefines(bool isTextured, bool hasRim);
+    [[nodiscard]] static std::string CapsuleShapeDefines(bool isLimb, bool hasRim);
 
     /// One program exactly as the backend compiles it.
     struct Program

@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshDetail.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -203,6 +204,40 @@ MeshData MeshBuilder::Cylinder(int segments)
                 mesh.indices.insert(mesh.indices.end(), {centre, a, b});
             }
         }
+    }
+    return mesh;
+}
+
+MeshData MeshBuilder::Silhouette(int segments)
+{
+    MeshData mesh;
+    const int half = std::max(segments / 2, 1);
+    for (const float end : {1.0f, -1.0f})
+    {
+        // A fan around the end's centre; its rim runs from one side of the limb over the end's tip to the other.
+        const auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
+        mesh.vertices.push_back({glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f}, end});
+        for (int s = 0; s <= half; ++s)
+        {
+            const float t = static_cast<float>(s) / static_cast<float>(half);
+            mesh.vertices.push_back({{t, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {t, 1.0f}, end});
+        }
+        for (int s = 0; s < half; ++s)
+        {
+            const auto a = static_cast<std::uint16_t>(centre + 1 + s);
+            mesh.indices.insert(mesh.indices.end(), {centre, a, static_cast<std::uint16_t>(a + 1)});
+        }
+    }
+    // Between the ends, from the line joining their centres out to each line that touches both rims. (Fans
+    // and band only ever meet at shared vertices, so no crack opens when one end looks bigger.)
+    const int stride = half + 2;
+    const auto topCentre = static_cast<std::uint16_t>(0);
+    const auto bottomCentre = static_cast<std::uint16_t>(stride);
+    for (const int side : {1, 1 + half})
+    {
+        const auto top = static_cast<std::uint16_t>(side);
+        const auto bottom = static_cast<std::uint16_t>(stride + side);
+        mesh.indices.insert(mesh.indices.end(), {topCentre, top, bottom, topCentre, bottom, bottomCentre});
     }
     return mesh;
 }

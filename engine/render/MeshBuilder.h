@@ -42,6 +42,11 @@ public:
     [[nodiscard]] static MeshData Sphere(int segments, int rings);
     [[nodiscard]] static MeshData Capsule(int segments, int ringsPerCap);
     [[nodiscard]] static MeshData Cylinder(int segments);
+    /// The flat outline of a capsule: per end (capSign +1 and -1) a fan of `segments` / 2 edges whose rim runs
+    /// from one side of the limb over the end's tip to the other, and a band joining the two ends. `position`
+    /// holds (t, r): t from 0 to 1 along the end's rim, r 1 on the rim and 0 at the end's centre; the outline
+    /// shader places the rim on the tangents of the ends seen from the camera.
+    [[nodiscard]] static MeshData Silhouette(int segments);
 };
 
 } // namespace engine

@@ -77,7 +77,12 @@ float MeshDetail::PixelRadius(MeshKind kind, const MeshInstance& instance, const
     }
     const glm::vec4 centre = model[3];
     const glm::vec4 clipW(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3], viewProjection[3][3]);
-    const float w = glm::dot(clipW, centre);
+    float w = glm::dot(clipW, centre);
+    if (kind == MeshKind::Capsule)
+    {
+        // The end nearer the camera looks biggest; a limb pointing at the camera is mostly that end.
+        w -= std::abs(glm::dot(clipW, model[1] * instance.shape.y));
+    }
     // The height of one world unit in clip space is the length of the projection's Y row (the view is rigid).
     const float unitHeight = glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
     constexpr float kNearestW = 1e-4f;

@@ -32,8 +32,8 @@ public:
     /// The coarsest level whose silhouette stays within tolerance for a circle of `radiusPixels`.
     [[nodiscard]] static int LevelForRadius(float radiusPixels);
     /// Radius in pixels of an instance's round cross-section seen through `viewProjection` on a target
-    /// `targetHeight` pixels high; 0 for meshes that are not round. An instance at or behind the camera plane
-    /// counts as infinitely large.
+    /// `targetHeight` pixels high (at a capsule's nearer end); 0 for meshes that are not round. An instance at or
+    /// behind the camera plane counts as infinitely large.
     [[nodiscard]] static float PixelRadius(MeshKind kind, const MeshInstance& instance, const glm::mat4& viewProjection,
                                            float targetHeight);
     /// The level to draw an instance at (always 0 for single-level meshes).

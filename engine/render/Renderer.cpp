@@ -20,7 +20,7 @@ constexpr int kHighMsaaSamples = 4;
 constexpr float kHighRimStrength = 0.35f;
 // Blob shadows float this many metres over the ground point so the floor never shows through.
 constexpr float kShadowLift = 0.02f;
-// The dark hull around limbs and heads: a fraction of the radius plus a minimum in metres, so thin
+// The dark edge around limbs and heads: a fraction of the radius plus a minimum in metres, so thin
 // limbs still get a visible edge at fighting distance.
 constexpr float kOutlineRadiusFraction = 0.3f;
 constexpr float kOutlineMinimum = 0.012f;
@@ -131,6 +131,7 @@ void Renderer::AddCapsule(const glm::vec3& a, const glm::vec3& b, float radius, 
     {
         return;
     }
+    frame.meshes.back().outline = static_cast<int>(frame.outlines.size());
     frame.outlines.push_back(
         {model, outlineColour, {radius + outlineWidth, halfLength, Shading(MeshShading::Outline), 0.0f}});
 }

@@ -89,7 +89,7 @@ public:
 private:
     void AppendUIQuad(const UIRect& rect, const UIRect& uv, const glm::vec4& colour, const glm::vec4& params,
                       TextureId texture);
-    /// An outline width of 0 or less draws no outline hull.
+    /// An outline width of 0 or less draws no outline.
     void AddCapsule(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& colour,
                     const glm::vec4& outlineColour, float outlineWidth);
 

@@ -148,7 +148,7 @@ void AutoPlayer::Prepare(const engine::LaunchOptions& options)
     }
     if (options.isFromMenus)
     {
-        frontDoor = std::make_unique<FrontDoorRoute>(level, difficulty);
+        frontDoor = std::make_unique<FrontDoorRoute>(level, difficulty, options.isBuyingFighter);
         return;
     }
     if (isSurvival)

@@ -38,11 +38,15 @@ constexpr const char* kFightersButton = "MenuCanvas/MainMenu/CharactersButton";
 constexpr const char* kGunsButton = "MenuCanvas/MainMenu/GunsButton";
 constexpr const char* kFightersBack = "MenuCanvas/Characters/BackButton";
 constexpr const char* kGunsBack = "MenuCanvas/Guns/BackButton";
+constexpr const char* kFightersNext = "MenuCanvas/Characters/NextButton";
+constexpr const char* kFightersBuy = "MenuCanvas/Characters/Shop/BuyButton";
+constexpr const char* kNeedCashClose = "MenuCanvas/Characters/NeedCash/Card/CloseButton";
 constexpr const char* kFreeCoins = "MenuCanvas/MainMenu/FreeCoinsButton";
 constexpr const char* kAdClose = "AdPanel/CloseButton";
 constexpr const char* kInfoMessage = "MenuCanvas/InfoDialog/Panel/Card/Message";
 constexpr const char* kInfoOk = "MenuCanvas/InfoDialog/Panel/Card/OkButton";
 constexpr const char* kCoinsMessage = "You received 50 coins";
+constexpr const char* kNoVideoMessage = "No video found! Try again later.";
 constexpr float kCoinsStepSeconds = 30.0f; ///< real seconds a coins step may wait before the route moves on
 
 constexpr float kSettleSeconds = 0.5f; ///< real seconds a screen gets to react to a tap (fades, waits)
@@ -54,7 +58,8 @@ bool IsShown(std::string_view path)
 }
 } // namespace
 
-FrontDoorRoute::FrontDoorRoute(int levelNumber, int difficultyLevel) : level(levelNumber), difficulty(difficultyLevel)
+FrontDoorRoute::FrontDoorRoute(int levelNumber, int difficultyLevel, bool buysFighter)
+    : level(levelNumber), difficulty(difficultyLevel), shopStep(buysFighter ? ShopStep::Open : ShopStep::Done)
 {
 }
 
@@ -104,6 +109,16 @@ bool FrontDoorRoute::TakeFreeCoins(engine::Engine& e, float now)
         coinsStep = CoinsStep::Done;
         return false;
     }
+    // The video may not come after all (none filled, or it failed): the menu says so and the route moves on.
+    if (coinsStep == CoinsStep::Watching || coinsStep == CoinsStep::Message)
+    {
+        engine::GameObject* message = engine::FindGameObject(kInfoMessage);
+        const auto* text = message != nullptr ? message->GetComponent<engine::Text>() : nullptr;
+        if (text != nullptr && text->text == kNoVideoMessage)
+        {
+            return next(CoinsStep::Done) && TapIfShown(e, kInfoOk);
+        }
+    }
     switch (coinsStep)
     {
     case CoinsStep::Offer:
@@ -144,6 +159,54 @@ bool FrontDoorRoute::TakeFreeCoins(engine::Engine& e, float now)
         break;
     }
     return false;
+}
+
+bool FrontDoorRoute::BuyFighter(engine::Engine& e, float now)
+{
+    if (shopStep == ShopStep::Done || e.ActiveScene().name() != "Menus")
+    {
+        return false;
+    }
+    if (shopStepSince == 0.0f)
+    {
+        shopStepSince = now;
+    }
+    if (now - shopStepSince > kCoinsStepSeconds)
+    {
+        engine::Log::Warning("autoplay", "the fighters shop did not answer; going on to the level");
+        shopStep = ShopStep::Done;
+        return false;
+    }
+    const auto next = [&](ShopStep step)
+    {
+        shopStep = step;
+        shopStepSince = now;
+        return true;
+    };
+    switch (shopStep)
+    {
+    case ShopStep::Open:
+        return IsShown(kPlay) && TapIfUsable(e, kFightersButton) && next(ShopStep::Next);
+    case ShopStep::Next:
+        return TapIfUsable(e, kFightersNext) && next(ShopStep::Buy);
+    case ShopStep::Buy:
+        if (IsShown(kNeedCashClose))
+        {
+            engine::Log::Warning("autoplay", "the profile's cash does not cover the fighter; nothing bought");
+            return TapIfUsable(e, kNeedCashClose) && next(ShopStep::Back);
+        }
+        if (!IsShown(kFightersBuy))
+        {
+            // Owned already, or bought by the last tap.
+            return next(ShopStep::Back);
+        }
+        return TapIfUsable(e, kFightersBuy, "shop-buy");
+    case ShopStep::Back:
+        return TapIfUsable(e, kFightersBack) && next(ShopStep::Done);
+    case ShopStep::Done:
+        break;
+    }
+    return true;
 }
 
 bool FrontDoorRoute::TapIfShown(engine::Engine& e, std::string_view path, std::string_view picture)
@@ -219,8 +282,12 @@ void FrontDoorRoute::BeforeFrame(engine::Engine& e)
     {
         PrepareMenus();
     }
+    // An advert shown on the way (an interstitial on entering the menus) or a message left open is closed
+    // first, as a person would; while the free coins are being taken, those are theirs to close.
+    const bool isTakingCoins = coinsStep == CoinsStep::Watching || coinsStep == CoinsStep::Message;
     const bool tapped =
-        TapIfShown(e, kConsent, "consent") || PassTutorial(e) || TakeFreeCoins(e, now) ||
+        (!isTakingCoins && (TapIfUsable(e, kAdClose) || TapIfUsable(e, kInfoOk))) ||
+        TapIfShown(e, kConsent, "consent") || PassTutorial(e) || TakeFreeCoins(e, now) || BuyFighter(e, now) ||
         TapIfShown(e, kPlay, "menu") || TapIfShown(e, kStory, "modes") ||
         (!hasChosenDifficulty && IsShown(kDifficultyPage) &&
          TapIfShown(e, kToggles[std::clamp(difficulty, 0, 3)], "difficulty") && (hasChosenDifficulty = true)) ||

@@ -2,7 +2,8 @@
 // The scripted player's way in through the front door: from the start-up scene through the consent
 // question, the main menu, the level selection and the difficulty page to a Story One level, only by
 // tapping what a person taps. When the run has ads it takes the main menu's free coins on the way: the
-// video watched to its end, the coins message read and closed. AutoPlayer hands it the frames while the start-up or
+// video watched to its end, the coins message read and closed. Asked to, it also buys the second fighter in
+// the fighters shop before it plays. AutoPlayer hands it the frames while the start-up or
 // menu scene is up.
 
 #include "engine/core/Math.h"
@@ -21,8 +22,8 @@ namespace game
 class FrontDoorRoute
 {
 public:
-    /// Story One level number and difficulty (0 easy .. 3 impossible) to reach.
-    FrontDoorRoute(int level, int difficulty);
+    /// Story One level number and difficulty (0 easy .. 3 impossible) to reach; `buysFighter`: shop first.
+    FrontDoorRoute(int level, int difficulty, bool buysFighter = false);
 
     /// True while the active scene is one the route walks through (start-up or menus).
     [[nodiscard]] static bool IsOnRoute(engine::Engine& engine);
@@ -42,6 +43,17 @@ private:
         Done,
     };
 
+    enum class ShopStep
+    {
+        Open, ///< on the main menu: press the fighters button
+        Next, ///< in the shop: show the next fighter
+        Buy,  ///< press Buy while it shows (it is hidden for a fighter already owned)
+        Back, ///< back to the main menu
+        Done,
+    };
+
+    /// One frame of buying a fighter; false once there is nothing (more) to do for it.
+    bool BuyFighter(engine::Engine& engine, float now);
     /// One frame of taking the free coins; false once there is nothing (more) to do for them.
     bool TakeFreeCoins(engine::Engine& engine, float now);
     bool TapIfShown(engine::Engine& engine, std::string_view path, std::string_view picture = {});
@@ -64,6 +76,8 @@ private:
     bool isLost = false;
     CoinsStep coinsStep = CoinsStep::Offer;
     float coinsStepSince = 0.0f; ///< real time the current coins step began
+    ShopStep shopStep = ShopStep::Done;
+    float shopStepSince = 0.0f; ///< real time the current shop step began
 };
 
 } // namespace game

@@ -249,7 +249,9 @@ void SoakPlayer::Choose(engine::Engine& e)
     }
     route->BeforeFrame(e);
     (void)route->TakePictureRequest();
-    if (route->IsLost() || now - phaseSince > kStuckSeconds)
+    // The route watches the main menu's free-coins video on the way (15 s and more), so it gets the same long
+    // limit as leaving a level; a route that finds nothing to tap says so itself.
+    if (route->IsLost() || now - phaseSince > 3.0f * kStuckSeconds)
     {
         // A menu the route does not know: choose the way the level selection stores a choice.
         engine::Log::Warning("soak", "no way through " + engine::SceneManager::GetActiveScene().name() + "; loading " +

@@ -134,6 +134,16 @@ TEST(MeshDetail, RadiusOnScreenMatchesTheProjection)
             EXPECT_NEAR(measured, expected, expected * 0.01f) << "at " << distance << " m";
         }
     }
+    // The same limb pointing at the camera is as big on screen as its nearer end.
+    MeshInstance pointing;
+    pointing.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f, -8.0f)) *
+                     glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    pointing.shape = {0.1f, 0.5f, 0.0f, 1.0f};
+    const glm::vec3 nearEnd(0.0f, 1.0f, -8.5f);
+    const float nearRadius = pixelY(perspective, nearEnd + glm::vec3(0.0f, 0.1f, 0.0f)) - pixelY(perspective, nearEnd);
+    EXPECT_NEAR(MeshDetail::PixelRadius(MeshKind::Capsule, pointing, perspective * view, kTargetHeight), nearRadius,
+                nearRadius * 0.01f);
+
     MeshInstance behind;
     behind.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.0f, -12.0f));
     EXPECT_EQ(MeshDetail::LevelFor(MeshKind::Sphere, behind, perspective * view, kTargetHeight),

@@ -2,6 +2,7 @@
 // camera, light, floor, two stick figures, shadows, sparks and a UI overlay land where the scene puts them,
 // at low, medium and high quality.
 
+#include "HiddenTestWindow.h"
 #include "RenderTestScene.h"
 
 #include "engine/render/Camera.h"
@@ -65,11 +66,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        WindowSettings settings;
-        settings.isHidden = true;
-        settings.isResizable = false;
-        settings.hasVsync = false;
-        window = GlWindow::Create(settings, &error);
+        window = CreateHiddenTestWindow(&error);
         if (!window)
         {
             GTEST_SKIP() << "no GL window: " << error;

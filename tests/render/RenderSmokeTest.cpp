@@ -1,6 +1,8 @@
 // Draws a small arena through the GLES backend under a real (virtual) display, reads the frame back and
 // checks what landed where: sky, floor, the two fighters, the UI quad, the radial fill and the text.
 
+#include "HiddenTestWindow.h"
+
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/Renderer.h"
@@ -113,11 +115,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        WindowSettings settings;
-        settings.isHidden = true;
-        settings.isResizable = false;
-        settings.hasVsync = false;
-        window = GlWindow::Create(settings, &error);
+        window = test::CreateHiddenTestWindow(&error);
         if (!window)
         {
             GTEST_SKIP() << "no GL window: " << error;

@@ -55,8 +55,8 @@ TEST(ShaderValidation, EveryProgramIsValidGlslEs300)
 {
     ASSERT_TRUE(HasValidator()) << "glslangValidator not found: scripts/install-deps.sh installs glslang-tools";
     const auto programs = GlShaderSources::AllPrograms();
-    // Four lit-mesh variants, the blob shadow, particles and the UI pass.
-    ASSERT_EQ(programs.size(), 7u);
+    // Four lit-mesh variants, the blob shadow, two limb variants, limb outlines, particles and the UI pass.
+    ASSERT_EQ(programs.size(), 10u);
     for (const GlShaderSources::Program& program : programs)
     {
         EXPECT_EQ(program.vertex.rfind("#version 300 es\n", 0), 0u) << program.name;

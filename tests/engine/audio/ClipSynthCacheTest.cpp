@@ -1,5 +1,5 @@
-#include "engine/audio/AudioClipStore.h"
 #include "engine/audio/ClipSynthCache.h"
+#include "engine/audio/AudioClipStore.h"
 
 #include <gtest/gtest.h>
 

@@ -162,6 +162,11 @@ Matrix4 FreshWorld(const Transform& t)
     return t.parent() != nullptr ? FreshWorld(*t.parent()) * local : local;
 }
 
+Quaternion FreshRotation(const Transform& t)
+{
+    return t.parent() != nullptr ? FreshRotation(*t.parent()) * t.localRotation : t.localRotation;
+}
+
 struct CacheCase
 {
     const char* what;
@@ -185,6 +190,7 @@ TEST_F(TransformCache, WorldMatricesNeverGoStaleWhateverChangesUpTheChain)
          [](auto& root, auto&, auto&, auto&) {
              root.transform().SetPosition({9, 9, 9});
          }},
+        {"middle turned by its field", [](auto&, auto& mid, auto&, auto&) { mid.transform().localRotation.w = 0.5f; }},
         {"middle turned in world space",
          [](auto&, auto& mid, auto&, auto&) { mid.transform().SetRotation(Quat::Euler(10, 20, 30)); }},
         {"middle re-parented keeping its local pose",
@@ -196,8 +202,11 @@ TEST_F(TransformCache, WorldMatricesNeverGoStaleWhateverChangesUpTheChain)
          [](auto& root, auto&, auto&, auto&)
          {
              root.transform().localPosition.y = 50.0f;
+             root.transform().localRotation = Quat::Euler(0, 0, 40);
              (void)root.transform().localToWorldMatrix();
+             (void)root.transform().GetChild(0)->rotation();
              root.transform().localPosition.y = 0.0f;
+             root.transform().localRotation = Quat::identity;
          }},
         {"old parent destroyed, a new one takes its place",
          [](auto&, auto& mid, auto& leaf, auto& other)
@@ -232,10 +241,12 @@ TEST_F(TransformCache, WorldMatricesNeverGoStaleWhateverChangesUpTheChain)
         {
             (void)t->worldToLocalMatrix();
             (void)t->position();
+            (void)t->forward();
         }
         c.act(*root, *mid, *leaf, *other);
         const Transform& l = leaf->transform();
         EXPECT_TRUE(l.localToWorldMatrix() == FreshWorld(l));
+        EXPECT_TRUE(l.rotation() == FreshRotation(l));
         ExpectNear(l.position(), Vector3(FreshWorld(l)[3]), c.what);
         if (std::fabs(glm::determinant(FreshWorld(l))) > 1e-6f)
         {
@@ -245,6 +256,7 @@ TEST_F(TransformCache, WorldMatricesNeverGoStaleWhateverChangesUpTheChain)
         for (const Transform* t : {&root->transform(), &other->transform()})
         {
             EXPECT_TRUE(t->localToWorldMatrix() == FreshWorld(*t)) << t->gameObject()->name;
+            EXPECT_TRUE(t->rotation() == FreshRotation(*t)) << t->gameObject()->name;
         }
     }
 }

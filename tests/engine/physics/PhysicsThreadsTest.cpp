@@ -1,13 +1,15 @@
 // Stepping on several threads: a crowd with props, a kinematic pusher that touches several islands and
 // contacts appearing and vanishing every step comes out bit for bit the same on every run with the same
-// thread count, and the same for any count above one (which share one solve order); the worker pool runs
-// every item of a loop exactly once.
+// thread count, and the same for any count above one (which share one solve order); a crowd solved in strips
+// over the workers is held apart as well as by the serial solve; the worker pool runs every item of a loop
+// exactly once.
 
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -111,6 +113,71 @@ TEST(PhysicsThreads, ResultsDependOnlyOnTheThreadCount)
             EXPECT_GT(p.y, 0.0f);
         }
     }
+}
+
+// A crowd driven into a wall every step packs into one island large enough for the solve to be split over
+// the workers. The deepest overlap of two fighters or of a fighter and the wall says how well the contacts
+// were solved; a contact the split solve skipped or solved against stale velocities shows up as a deep one.
+float DeepestOverlapOfPressedCrowd(int threads)
+{
+    constexpr float kRadius = 0.4f;
+    PhysicsWorld world(LayerMatrix::FromLayers(), threads);
+    BodyDef floor;
+    floor.shapes.push_back({ShapeType::Box, {30.0f, 0.5f, 30.0f}});
+    floor.position = {0.0f, -0.5f, 0.0f};
+    (void)world.CreateBody(floor);
+    BodyDef wall;
+    wall.shapes.push_back({ShapeType::Box, {0.5f, 2.0f, 30.0f}});
+    wall.position = {-0.5f, 2.0f, 0.0f};
+    (void)world.CreateBody(wall);
+    std::vector<BodyId> crowd;
+    for (int i = 0; i < 300; ++i)
+    {
+        ShapeDef capsule;
+        capsule.type = ShapeType::Capsule;
+        capsule.radius = kRadius;
+        capsule.height = 1.8f;
+        BodyDef def;
+        def.shapes.push_back(capsule);
+        def.position = {1.0f + static_cast<float>(i % 15) * 0.9f, 0.91f, static_cast<float>(i / 15) * 0.9f - 9.0f};
+        def.mass = 70.0f;
+        def.freezeRotation = glm::bvec3(true);
+        crowd.push_back(world.CreateBody(def));
+    }
+    for (int step = 0; step < 150; ++step)
+    {
+        for (const BodyId id : crowd)
+        {
+            world.SetVelocity(id, {-1.0f, world.Velocity(id).y, 0.0f});
+        }
+        world.Step(0.02f);
+    }
+    float deepest = 0.0f;
+    std::vector<glm::vec3> at;
+    for (const BodyId id : crowd)
+    {
+        at.push_back(world.Position(id));
+        deepest = std::max(deepest, kRadius - at.back().x);
+    }
+    for (std::size_t i = 0; i < at.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < at.size(); ++j)
+        {
+            // Upright capsules: their axes are a metre long, so only a larger height difference separates them.
+            const float above = std::max(0.0f, std::abs(at[i].y - at[j].y) - 1.0f);
+            const glm::vec3 apart(at[i].x - at[j].x, above, at[i].z - at[j].z);
+            deepest = std::max(deepest, 2.0f * kRadius - glm::length(apart));
+        }
+    }
+    return deepest;
+}
+
+TEST(PhysicsThreads, SplitSolveHoldsAPressedCrowdApartAsTheSerialOneDoes)
+{
+    const float serial = DeepestOverlapOfPressedCrowd(1);
+    const float split = DeepestOverlapOfPressedCrowd(4);
+    EXPECT_LT(serial, 0.1f);
+    EXPECT_LT(split, std::max(0.02f, serial * 1.5f)) << "serial " << serial;
 }
 
 TEST(PhysicsThreads, WorkerPoolRunsEveryItemOnce)

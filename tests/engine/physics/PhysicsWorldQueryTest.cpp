@@ -53,7 +53,7 @@ struct QueryScene
         world.SetEnabled(disabled, false);
         for (int i = 0; i < crowd; ++i)
         {
-            world.CreateBody(Placed(ShapeType::Sphere, {static_cast<float>(i) * 1.5f, 0.0f, 50.0f}, kCrowdLayer));
+            (void)world.CreateBody(Placed(ShapeType::Sphere, {static_cast<float>(i) * 1.5f, 0.0f, 50.0f}, kCrowdLayer));
         }
         world.Step(0.02f);
     }

@@ -1,0 +1,450 @@
+#include "engine/physics/PhysicsCrowdSolver.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+
+namespace engine
+{
+namespace
+{
+// Sixteen strips give each of the two phases eight tasks, enough to keep four workers busy when one of them
+// is late; fewer moving bodies than this per strip leave too few contacts inside a strip to be worth it.
+constexpr int kMaxStrips = 16;
+constexpr int kMinBodiesPerStrip = 8;
+// Measured on the crowd benchmark: a task of fewer contacts (counted once per moving body) than this costs
+// more to hand out than it saves, and a crowd of 200 solves as fast on one thread.
+constexpr int kMinContactsPerStrip = 128;
+constexpr int kMinStrips = 4;
+// Contacts per chunk when setting them up and writing them back: each takes well under a microsecond.
+constexpr int kRowsPerChunk = 128;
+constexpr int kBodiesPerChunk = 64;
+// Slices of the island's extent that the strips are made of: fine enough to cut a crowd evenly.
+constexpr int kSlices = 512;
+// In place of a solver body: one that does not move but several tasks may write to (a kinematic body).
+constexpr int kSharedBody = -2;
+
+} // namespace
+
+PhysicsCrowdSolver::PhysicsCrowdSolver(PhysicsWorkers& pool) : workers(pool) {}
+
+void PhysicsCrowdSolver::convertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info)
+{
+    // As Bullet's, whose loop over the bodies runs serially here: each body is converted on its own.
+    m_kinematicBodyUniqueIdToSolverBodyTable.resize(0);
+    // Room for the static body's copies too, and for a growing island, so the pool is not copied each step.
+    const int room = bodyCount + 1 + kMaxStrips + 1;
+    if (m_tmpSolverBodyPool.capacity() < room)
+    {
+        m_tmpSolverBodyPool.reserve(room + room / 16);
+    }
+    m_tmpSolverBodyPool.resizeNoInitialize(bodyCount + 1);
+    m_fixedBodyId = bodyCount;
+    initSolverBody(&m_tmpSolverBodyPool[m_fixedBodyId], nullptr, info.m_timeStep);
+    workers.ParallelFor(bodyCount, kBodiesPerChunk,
+                        [&](int begin, int end, int /*worker*/) { internalConvertBodies(bodies, begin, end, info); });
+}
+
+void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int manifoldCount,
+                                         const btContactSolverInfo& info)
+{
+    isSplit = false;
+    // Bullet turns batching on for an island with enough manifolds; below that the serial setup is the cheaper.
+    if (!m_useBatching || manifoldCount == 0)
+    {
+        m_useBatching = false;
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+        return;
+    }
+    if (m_fixedBodyId < 0)
+    {
+        m_fixedBodyId = m_tmpSolverBodyPool.size();
+        btSolverBody& fixedBody = m_tmpSolverBodyPool.expandNonInitializing();
+        initSolverBody(&fixedBody, nullptr, info.m_timeStep);
+    }
+    // Joints keep Bullet's own order, as does an island that does not split.
+    hasKinematic = true; // until the plan has looked at every manifold
+    isSplit = m_tmpSolverNonContactConstraintPool.size() == 0 && PlanTasks(manifolds, manifoldCount);
+    if (!isSplit)
+    {
+        m_useBatching = false;
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+        return;
+    }
+    // Finds each contact's bodies and places its rows, in the manifolds' order. With the manifolds in task
+    // order each task's rows lie together, and no two workers write to one cache line.
+    AllocateRows(sortedManifolds.data(), manifoldCount, info);
+    isSplit = m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && FindTaskRows(info);
+    m_useBatching = isSplit;
+    // Filling a row in warm-starts its bodies with last step's impulse, so the rows are filled task by task
+    // like the solve.
+    if (!isSplit)
+    {
+        for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i)
+        {
+            internalSetupContactConstraints(i, info);
+        }
+        return;
+    }
+    ForEachTask(
+        [&](int /*task*/, int begin, int end)
+        {
+            for (int i = begin; i < end; ++i)
+            {
+                internalSetupContactConstraints(i, info);
+            }
+        });
+}
+
+void PhysicsCrowdSolver::AllocateRows(btPersistentManifold** manifolds, int manifoldCount,
+                                      const btContactSolverInfo& info)
+{
+    // Bullet's allocAllContactConstraints, with its per-manifold loops over the workers and its list of the
+    // manifolds' contacts kept from step to step rather than allocated anew. Finding a kinematic body's
+    // solver body may add one, which only the stepping thread may do.
+    const auto size = [](auto& pool, int count)
+    {
+        if (pool.capacity() < count)
+        {
+            pool.reserve(count + count / 16); // Bullet's headroom, so a growing crowd does not copy every step
+        }
+        pool.resizeNoInitialize(count);
+    };
+    size(cachedInfo, manifoldCount);
+    const auto collect = [&](int begin, int end, int /*worker*/)
+    { internalCollectContactManifoldCachedInfo(&cachedInfo[begin], manifolds + begin, end - begin, info); };
+    if (hasKinematic)
+    {
+        collect(0, manifoldCount, 0);
+    }
+    else
+    {
+        workers.ParallelFor(manifoldCount, kRowsPerChunk, collect);
+    }
+    int contacts = 0;
+    int rollingFrictions = 0;
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        btContactManifoldCachedInfo& manifold = cachedInfo[m];
+        manifold.contactIndex = contacts;
+        manifold.rollingFrictionIndex = rollingFrictions;
+        for (int i = 0; i < manifold.numTouchingContacts; ++i)
+        {
+            rollingFrictions += manifold.contactHasRollingFriction[i] ? 3 : 0; // rolling about three axes
+        }
+        contacts += manifold.numTouchingContacts;
+    }
+    size(m_tmpSolverContactConstraintPool, contacts);
+    size(m_rollingFrictionIndexTable, contacts);
+    size(m_tmpSolverContactFrictionConstraintPool, contacts * m_numFrictionDirections);
+    size(m_tmpSolverContactRollingFrictionConstraintPool, rollingFrictions);
+    workers.ParallelFor(manifoldCount, kRowsPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        { internalAllocContactConstraints(&cachedInfo[begin], end - begin); });
+}
+
+bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifoldCount)
+{
+    const int bodyCount = m_tmpSolverBodyPool.size();
+    // Each moving body's weight: itself and its contacts, which are what the solver spends its time on.
+    weightOfBody.assign(static_cast<std::size_t>(bodyCount), 0);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 hi = -lo;
+    int moving = 0;
+    for (int i = 0; i < bodyCount; ++i)
+    {
+        const btSolverBody& body = m_tmpSolverBodyPool[i];
+        if (body.m_originalBody != nullptr && !body.internalGetInvMass().fuzzyZero())
+        {
+            const btVector3& at = body.getWorldTransform().getOrigin();
+            lo.setMin(at);
+            hi.setMax(at);
+            weightOfBody[static_cast<std::size_t>(i)] = 1;
+            ++moving;
+        }
+    }
+    stripCount = std::min(kMaxStrips, moving / kMinBodiesPerStrip);
+    if (stripCount < kMinStrips)
+    {
+        return false;
+    }
+    // A moving body's solver body is the one converted for it; anything else does not move.
+    const auto movingBodyOf = [&](const btCollisionObject* object)
+    {
+        if (object->isKinematicObject())
+        {
+            return kSharedBody;
+        }
+        const int id = object->getCompanionId();
+        const bool isMoving = id >= 0 && id < bodyCount &&
+                              static_cast<const btCollisionObject*>(m_tmpSolverBodyPool[id].m_originalBody) == object &&
+                              weightOfBody[static_cast<std::size_t>(id)] > 0;
+        return isMoving ? id : -1;
+    };
+    // Reading the manifolds is most of the planning's time: over the workers, into a compact list.
+    manifoldBodies.resize(static_cast<std::size_t>(manifoldCount));
+    workers.ParallelFor(
+        manifoldCount, kRowsPerChunk,
+        [&](int begin, int end, int /*worker*/)
+        {
+            for (int m = begin; m < end; ++m)
+            {
+                const btPersistentManifold& manifold = *manifolds[m];
+                manifoldBodies[static_cast<std::size_t>(m)] = {
+                    movingBodyOf(manifold.getBody0()), movingBodyOf(manifold.getBody1()), manifold.getNumContacts(),
+                    manifold.getBody0()->isKinematicObject() || manifold.getBody1()->isKinematicObject()};
+            }
+        });
+    long long total = moving;
+    hasKinematic = false;
+    for (const ManifoldBodies& m : manifoldBodies)
+    {
+        hasKinematic = hasKinematic || m.hasKinematic;
+        for (const int id : {m.bodyA, m.bodyB})
+        {
+            if (id >= 0)
+            {
+                weightOfBody[static_cast<std::size_t>(id)] += m.contacts;
+                total += m.contacts;
+            }
+        }
+    }
+    // Each strip's task must hold enough contacts to pay for handing it to a worker.
+    stripCount = static_cast<int>(std::min<long long>(stripCount, (total - moving) / kMinContactsPerStrip));
+    if (stripCount < kMinStrips)
+    {
+        return false;
+    }
+    // The island's extent along its wider axis is cut into fine slices, and runs of slices of about equal
+    // weight make the strips.
+    const int axis = hi.x() - lo.x() >= hi.z() - lo.z() ? 0 : 2;
+    const btScalar start = lo[axis];
+    const btScalar scale = static_cast<btScalar>(kSlices) / std::max(hi[axis] - lo[axis], btScalar(1e-3f));
+    const auto sliceOf = [&](int id)
+    {
+        const int slice =
+            static_cast<int>((m_tmpSolverBodyPool[id].getWorldTransform().getOrigin()[axis] - start) * scale);
+        return static_cast<std::size_t>(std::clamp(slice, 0, kSlices - 1));
+    };
+    stripOfSlice.assign(static_cast<std::size_t>(kSlices), 0);
+    for (int i = 0; i < bodyCount; ++i)
+    {
+        stripOfSlice[sliceOf(i)] += weightOfBody[static_cast<std::size_t>(i)];
+    }
+    long long before = 0;
+    for (long long& slice : stripOfSlice)
+    {
+        const long long weight = slice;
+        slice = std::min<long long>(stripCount - 1, before * stripCount / total);
+        before += weight;
+    }
+    stripOfBody.assign(static_cast<std::size_t>(bodyCount), -1);
+    for (int i = 0; i < bodyCount; ++i)
+    {
+        if (weightOfBody[static_cast<std::size_t>(i)] > 0)
+        {
+            stripOfBody[static_cast<std::size_t>(i)] = static_cast<int>(stripOfSlice[sliceOf(i)]);
+        }
+    }
+    // The manifolds in task order, each task's in Bullet's order; the leftovers come last.
+    taskOfManifold.resize(static_cast<std::size_t>(manifoldCount));
+    taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
+        const int task = TaskOf(bodies.bodyA, bodies.bodyB);
+        taskOfManifold[static_cast<std::size_t>(m)] = task;
+        ++taskStart[static_cast<std::size_t>(task) + 1];
+    }
+    for (std::size_t t = 1; t < taskStart.size(); ++t)
+    {
+        taskStart[t] += taskStart[t - 1];
+    }
+    sortedManifolds.resize(static_cast<std::size_t>(manifoldCount));
+    fill.assign(taskStart.begin(), taskStart.end() - 1);
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        const auto task = static_cast<std::size_t>(taskOfManifold[static_cast<std::size_t>(m)]);
+        sortedManifolds[static_cast<std::size_t>(fill[task]++)] = manifolds[m];
+    }
+    return true;
+}
+
+int PhysicsCrowdSolver::TaskOf(int bodyA, int bodyB) const
+{
+    // A kinematic body may touch every strip, and the solver writes to it: its contacts stay on this thread.
+    if (bodyA == kSharedBody || bodyB == kSharedBody)
+    {
+        return stripCount;
+    }
+    const int a = bodyA < 0 ? -1 : stripOfBody[static_cast<std::size_t>(bodyA)];
+    const int b = bodyB < 0 ? -1 : stripOfBody[static_cast<std::size_t>(bodyB)];
+    if (a < 0 || b < 0)
+    {
+        return a < 0 && b < 0 ? stripCount : std::max(a, b);
+    }
+    // Neighbouring strips: the lower one's task; farther apart: the leftovers.
+    return std::abs(a - b) <= 1 ? std::min(a, b) : stripCount;
+}
+
+bool PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
+{
+    const int rowCount = m_tmpSolverContactConstraintPool.size();
+    const int bodyCount = static_cast<int>(stripOfBody.size());
+    const auto movingBody = [&](int id)
+    {
+        if (id == m_fixedBodyId)
+        {
+            return -1;
+        }
+        return id < bodyCount && stripOfBody[static_cast<std::size_t>(id)] >= 0 ? id : kSharedBody;
+    };
+    taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
+    int previous = 0;
+    for (int i = 0; i < rowCount; ++i)
+    {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
+        const int task = TaskOf(movingBody(row.m_solverBodyIdA), movingBody(row.m_solverBodyIdB));
+        if (task < previous)
+        {
+            return false; // rows out of the manifolds' order: solved in Bullet's order instead
+        }
+        previous = task;
+        ++taskStart[static_cast<std::size_t>(task) + 1];
+    }
+    for (std::size_t t = 1; t < taskStart.size(); ++t)
+    {
+        taskStart[t] += taskStart[t - 1];
+    }
+    // Every contact with the floor names the one solver body that stands for all static bodies; the solver
+    // writes its (zero) velocity change each time, so a shared one would bounce between the workers' caches.
+    // Each task gets its own copy instead.
+    const int firstCopy = m_tmpSolverBodyPool.size();
+    for (int t = 0; t <= stripCount; ++t)
+    {
+        initSolverBody(&m_tmpSolverBodyPool.expandNonInitializing(), nullptr, info.m_timeStep);
+    }
+    for (int t = 0; t <= stripCount; ++t)
+    {
+        for (int i = taskStart[static_cast<std::size_t>(t)]; i < taskStart[static_cast<std::size_t>(t) + 1]; ++i)
+        {
+            btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
+            row.m_solverBodyIdA = row.m_solverBodyIdA == m_fixedBodyId ? firstCopy + t : row.m_solverBodyIdA;
+            row.m_solverBodyIdB = row.m_solverBodyIdB == m_fixedBodyId ? firstCopy + t : row.m_solverBodyIdB;
+        }
+    }
+    residuals.assign((static_cast<std::size_t>(stripCount) + 1) * 2, 0.0f);
+    return true;
+}
+
+void PhysicsCrowdSolver::SolveRows(int begin, int end, bool isPushing, btScalar& velocityResidual,
+                                   btScalar& pushResidual)
+{
+    btScalar velocity = 0.0f;
+    btScalar push = 0.0f;
+    if (isPushing)
+    {
+        for (int i = begin; i < end; ++i)
+        {
+            const btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
+            const btScalar r = resolveSplitPenetrationImpulse(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                              m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            push = std::max(push, r * r);
+        }
+    }
+    for (int i = begin; i < end; ++i)
+    {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
+        const btScalar r = resolveSingleConstraintRowLowerLimit(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                                m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        velocity = std::max(velocity, r * r);
+    }
+    // Friction is bounded by what its contact pushes, so it follows the contacts.
+    for (int i = begin; i < end; ++i)
+    {
+        const btSolverConstraint& contact = m_tmpSolverContactConstraintPool[i];
+        const btScalar pushed = contact.m_appliedImpulse;
+        if (pushed <= 0.0f)
+        {
+            continue;
+        }
+        for (int f = contact.m_frictionIndex; f < contact.m_frictionIndex + m_numFrictionDirections; ++f)
+        {
+            btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[f];
+            row.m_lowerLimit = -(row.m_friction * pushed);
+            row.m_upperLimit = row.m_friction * pushed;
+            const btScalar r = resolveSingleConstraintRowGeneric(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                                 m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            velocity = std::max(velocity, r * r);
+        }
+    }
+    velocityResidual = velocity;
+    pushResidual = push;
+}
+
+btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int bodyCount,
+                                                               btPersistentManifold** manifolds, int manifoldCount,
+                                                               btTypedConstraint** constraints, int constraintCount,
+                                                               const btContactSolverInfo& info,
+                                                               btIDebugDraw* debugDrawer)
+{
+    if (!isSplit)
+    {
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+            bodies, bodyCount, manifolds, manifoldCount, constraints, constraintCount, info, debugDrawer);
+    }
+    // As Bullet's: the push (split impulse) rounds stop once nothing is pushed apart any more, the velocity
+    // rounds once nothing changes. The two work on separate velocities, so they share each round's passes.
+    const int iterations = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
+    bool isPushing = info.m_splitImpulse;
+    for (int iteration = 0; iteration < iterations; ++iteration)
+    {
+        isPushing = isPushing && iteration < info.m_numIterations;
+        ForEachTask(
+            [&](int task, int begin, int end)
+            {
+                const auto t = static_cast<std::size_t>(task);
+                SolveRows(begin, end, isPushing, residuals[2 * t], residuals[2 * t + 1]);
+            });
+        btScalar velocity = 0.0f;
+        btScalar push = 0.0f;
+        for (std::size_t t = 0; t < residuals.size(); t += 2)
+        {
+            velocity = std::max(velocity, residuals[t]);
+            push = std::max(push, residuals[t + 1]);
+        }
+        isPushing = isPushing && push > info.m_leastSquaresResidualThreshold;
+        m_leastSquaresResidual = velocity;
+        if (velocity <= info.m_leastSquaresResidualThreshold)
+        {
+            break;
+        }
+    }
+    return 0.0f;
+}
+
+btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
+                                                           const btContactSolverInfo& info)
+{
+    if (!isSplit)
+    {
+        return btSequentialImpulseConstraintSolverMt::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);
+    }
+    if ((info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0)
+    {
+        workers.ParallelFor(m_tmpSolverContactConstraintPool.size(), kRowsPerChunk,
+                            [&](int begin, int end, int /*worker*/) { writeBackContacts(begin, end, info); });
+    }
+    workers.ParallelFor(m_tmpSolverBodyPool.size(), kBodiesPerChunk,
+                        [&](int begin, int end, int /*worker*/) { writeBackBodies(begin, end, info); });
+    m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverBodyPool.resizeNoInitialize(0);
+    isSplit = false;
+    return 0.0f;
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// Private to engine/physics: solves one large island (a crowd pressed together is a single island) over the
+// physics workers. Bullet's own multithreaded solver is in Debian's library but runs its loops serially,
+// so its setup pieces are reused and the loops are ours.
+//
+// The island's moving bodies are cut into strips of about equal work (bodies and contacts) along its wider
+// horizontal axis. A strip's task holds the contacts inside it and those between it and the next strip, so
+// tasks two apart share no moving body: the even tasks run at once, then the odd ones, in each iteration.
+// Contacts that skip a strip are solved on the stepping thread after both. The strip count does not depend on
+// the thread count, and each task keeps its contacts in Bullet's order, so results depend on the inputs only.
+
+#include "engine/physics/PhysicsWorkers.h"
+
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolverMt.h>
+
+#include <vector>
+
+namespace engine
+{
+
+class PhysicsCrowdSolver : public btSequentialImpulseConstraintSolverMt
+{
+public:
+    explicit PhysicsCrowdSolver(PhysicsWorkers& workers);
+
+protected:
+    void convertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info) override;
+    void convertContacts(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) override;
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int bodyCount,
+                                               btPersistentManifold** manifolds, int manifoldCount,
+                                               btTypedConstraint** constraints, int constraintCount,
+                                               const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
+                                           const btContactSolverInfo& info) override;
+
+private:
+    /// Finds each manifold's contacts and places their rows, in the manifolds' order.
+    void AllocateRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
+    /// Cuts the moving bodies into strips and puts the manifolds in task order (`sortedManifolds`); false
+    /// when the island has too few moving bodies to split.
+    bool PlanTasks(btPersistentManifold** manifolds, int manifoldCount);
+    /// The task of a contact between two solver bodies (-1: a static one, -2: a kinematic one); `stripCount`
+    /// is the leftovers'.
+    [[nodiscard]] int TaskOf(int bodyA, int bodyB) const;
+    /// Finds each task's rows once they are placed and gives each task its own static body; false if the rows
+    /// are not in task order.
+    bool FindTaskRows(const btContactSolverInfo& info);
+    /// Solves the contacts [begin, end) once (their push impulses too while `isPushing`), returning the largest
+    /// squared change of the velocity and of the push impulses.
+    void SolveRows(int begin, int end, bool isPushing, btScalar& velocityResidual, btScalar& pushResidual);
+    /// Calls body(task, begin, end) for the even tasks at once, then the odd ones, then for the leftovers on
+    /// this thread.
+    template <typename Body> void ForEachTask(const Body& body)
+    {
+        for (int phase = 0; phase < 2; ++phase)
+        {
+            workers.ParallelFor((stripCount - phase + 1) / 2, 1,
+                                [&](int begin, int end, int /*worker*/)
+                                {
+                                    for (int k = begin; k < end; ++k)
+                                    {
+                                        const auto t = static_cast<std::size_t>(phase + 2 * k);
+                                        body(static_cast<int>(t), taskStart[t], taskStart[t + 1]);
+                                    }
+                                });
+        }
+        const auto leftovers = static_cast<std::size_t>(stripCount);
+        body(stripCount, taskStart[leftovers], taskStart[leftovers + 1]);
+    }
+
+    struct ManifoldBodies
+    {
+        int bodyA = -1; ///< solver body, or -1 for a static one, -2 for a kinematic one
+        int bodyB = -1;
+        int contacts = 0;
+        bool hasKinematic = false;
+    };
+
+    PhysicsWorkers& workers;
+    bool isSplit = false;      ///< this island's contacts are set up and solved by the strips
+    bool hasKinematic = false; ///< a kinematic body touches the island
+    int stripCount = 0;
+    std::vector<int> weightOfBody;              ///< per solver body: 1 plus its contacts if it moves, else 0
+    std::vector<long long> stripOfSlice;        ///< first each slice's weight, then its strip
+    std::vector<int> stripOfBody;               ///< per solver body: its strip, or -1 for one that does not move
+    std::vector<ManifoldBodies> manifoldBodies; ///< per manifold in the island's order
+    std::vector<int> taskOfManifold;            ///< per manifold in the island's order
+    std::vector<btPersistentManifold*> sortedManifolds;
+    std::vector<int> fill;
+    btAlignedObjectArray<btContactManifoldCachedInfo> cachedInfo;
+    std::vector<int> taskStart;      ///< per task and the leftovers: first row; one more entry ends the last
+    std::vector<btScalar> residuals; ///< per task and the leftovers: velocity then push residual
+};
+
+} // namespace engine
