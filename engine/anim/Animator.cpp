@@ -308,19 +308,7 @@ std::array<Vector3, JointCount> Animator::JointWorldPositions() const
 
 std::array<Vector3, JointCount> Animator::JointWorldPositions(JointMask joints) const
 {
-    const SkeletonWorld& model = CachedModelJoints(joints);
-    const Matrix4 toWorld = transform()->localToWorldMatrix();
-    std::array<Vector3, JointCount> world{};
-    for (int i = 0; i < JointCount; ++i)
-    {
-        // Every joint, as the renderer asks, without a test per joint.
-        if (joints == AllJoints || HasJoint(joints, i))
-        {
-            const auto index = static_cast<std::size_t>(i);
-            world[index] = Vector3(toWorld * Vector4(model.positions[index], 1.0f));
-        }
-    }
-    return world;
+    return CachedModelJoints(joints).WorldPositions(transform()->localToWorldMatrix(), joints);
 }
 
 Vector3 Animator::JointWorldPosition(Joint joint) const

@@ -38,6 +38,21 @@ constexpr std::array<RestJoint, JointCount> RestJoints = {{
 }};
 } // namespace
 
+std::array<glm::vec3, JointCount> SkeletonWorld::WorldPositions(const glm::mat4& toWorld, JointMask joints) const
+{
+    std::array<glm::vec3, JointCount> world{};
+    for (int i = 0; i < JointCount; ++i)
+    {
+        // Every joint, as the renderer asks, without a test per joint.
+        if (joints == AllJoints || HasJoint(joints, i))
+        {
+            const auto index = static_cast<std::size_t>(i);
+            world[index] = glm::vec3(toWorld * glm::vec4(positions[index], 1.0f));
+        }
+    }
+    return world;
+}
+
 Skeleton::Skeleton(float scaleFactor, float limbScaleFactor) : scale(scaleFactor), limbScale(limbScaleFactor)
 {
     for (int i = 0; i < JointCount; ++i)

@@ -21,6 +21,8 @@ struct SkeletonWorld
 
     [[nodiscard]] const glm::vec3& Position(Joint joint) const { return positions[static_cast<std::size_t>(joint)]; }
     [[nodiscard]] const glm::mat4& Transform(Joint joint) const { return transforms[static_cast<std::size_t>(joint)]; }
+    /// The given joints' positions carried by `toWorld` (model to world); the others read zero.
+    [[nodiscard]] std::array<glm::vec3, JointCount> WorldPositions(const glm::mat4& toWorld, JointMask joints) const;
 };
 
 class Skeleton

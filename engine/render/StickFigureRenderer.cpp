@@ -63,17 +63,7 @@ std::array<Vector3, JointCount> StickFigureRenderer::JointWorldPositions(JointMa
     }
     SkeletonWorld model;
     FallbackSkeleton().ComputeWorld(ownPose, WithAncestors(joints), model);
-    const Matrix4 toWorld = transform()->localToWorldMatrix();
-    std::array<Vector3, JointCount> world{};
-    for (int i = 0; i < JointCount; ++i)
-    {
-        if (HasJoint(joints, i))
-        {
-            const auto index = static_cast<std::size_t>(i);
-            world[index] = Vector3(toWorld * Vector4(model.positions[index], 1.0f));
-        }
-    }
-    return world;
+    return model.WorldPositions(transform()->localToWorldMatrix(), joints);
 }
 
 float StickFigureRenderer::RadiusScale(const Animator* animator) const
