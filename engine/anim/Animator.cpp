@@ -208,18 +208,7 @@ void Animator::SampleDuePose(JointMask joints) const
     }
     else
     {
-        const Pose rest = Pose::Rest();
-        for (int i = 0; i < JointCount; ++i)
-        {
-            if (HasJoint(missing, i))
-            {
-                pose.rotations[static_cast<std::size_t>(i)] = rest.rotations[static_cast<std::size_t>(i)];
-            }
-        }
-        if (HasJoint(missing, JointIndex(Joint::Pelvis)))
-        {
-            pose.rootOffset = rest.rootOffset;
-        }
+        pose = Pose::Rest(); // the joints sampled before were at rest as well
     }
     if (isPoseRootMotion && HasJoint(missing, JointIndex(Joint::Pelvis)))
     {
