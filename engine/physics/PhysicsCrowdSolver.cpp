@@ -75,7 +75,11 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
     // Finds each contact's bodies and places its rows, in the manifolds' order. With the manifolds in task
     // order each task's rows lie together, and no two workers write to one cache line.
     AllocateRows(sortedManifolds.data(), manifoldCount, info);
-    isSplit = m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && FindTaskRows(info);
+    isSplit = m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
+    if (isSplit)
+    {
+        FindTaskRows(info);
+    }
     m_useBatching = isSplit;
     // Filling a row in warm-starts its bodies with last step's impulse, so the rows are filled task by task
     // like the solve.
@@ -88,10 +92,14 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         return;
     }
     ForEachTask(
-        [&](int /*task*/, int begin, int end)
+        [&](int task, int begin, int end)
         {
+            const int copy = firstCopy + task;
             for (int i = begin; i < end; ++i)
             {
+                btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
+                row.m_solverBodyIdA = row.m_solverBodyIdA == m_fixedBodyId ? copy : row.m_solverBodyIdA;
+                row.m_solverBodyIdB = row.m_solverBodyIdB == m_fixedBodyId ? copy : row.m_solverBodyIdB;
                 internalSetupContactConstraints(i, info);
             }
         });
@@ -184,22 +192,30 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
     };
     // Reading the manifolds is most of the planning's time: over the workers, into a compact list.
     manifoldBodies.resize(static_cast<std::size_t>(manifoldCount));
-    workers.ParallelFor(
-        manifoldCount, kRowsPerChunk,
-        [&](int begin, int end, int /*worker*/)
-        {
-            for (int m = begin; m < end; ++m)
-            {
-                const btPersistentManifold& manifold = *manifolds[m];
-                manifoldBodies[static_cast<std::size_t>(m)] = {
-                    movingBodyOf(manifold.getBody0()), movingBodyOf(manifold.getBody1()), manifold.getNumContacts(),
-                    manifold.getBody0()->isKinematicObject() || manifold.getBody1()->isKinematicObject()};
-            }
-        });
+    workers.ParallelFor(manifoldCount, kRowsPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int m = begin; m < end; ++m)
+                            {
+                                const btPersistentManifold& manifold = *manifolds[m];
+                                const btCollisionObject* a = manifold.getBody0();
+                                const btCollisionObject* b = manifold.getBody1();
+                                const int bodyA = movingBodyOf(a);
+                                const int bodyB = movingBodyOf(b);
+                                manifoldBodies[static_cast<std::size_t>(m)] = {
+                                    bodyA, bodyB, manifold.getNumContacts(),
+                                    a->isKinematicObject() || b->isKinematicObject(),
+                                    (bodyA == -1 && !a->isStaticObject()) || (bodyB == -1 && !b->isStaticObject())};
+                            }
+                        });
     long long total = moving;
     hasKinematic = false;
     for (const ManifoldBodies& m : manifoldBodies)
     {
+        if (m.hasStill)
+        {
+            return false; // a body that does not move but has a solver body of its own: Bullet's order
+        }
         hasKinematic = hasKinematic || m.hasKinematic;
         for (const int id : {m.bodyA, m.bodyB})
         {
@@ -288,54 +304,25 @@ int PhysicsCrowdSolver::TaskOf(int bodyA, int bodyB) const
     return std::abs(a - b) <= 1 ? std::min(a, b) : stripCount;
 }
 
-bool PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
+void PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
 {
+    // Each manifold's rows follow the rows of the manifolds before it, so a task's first row is its first
+    // manifold's.
+    const int manifoldCount = cachedInfo.size();
     const int rowCount = m_tmpSolverContactConstraintPool.size();
-    const int bodyCount = static_cast<int>(stripOfBody.size());
-    const auto movingBody = [&](int id)
+    for (int& start : taskStart)
     {
-        if (id == m_fixedBodyId)
-        {
-            return -1;
-        }
-        return id < bodyCount && stripOfBody[static_cast<std::size_t>(id)] >= 0 ? id : kSharedBody;
-    };
-    taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
-    int previous = 0;
-    for (int i = 0; i < rowCount; ++i)
-    {
-        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
-        const int task = TaskOf(movingBody(row.m_solverBodyIdA), movingBody(row.m_solverBodyIdB));
-        if (task < previous)
-        {
-            return false; // rows out of the manifolds' order: solved in Bullet's order instead
-        }
-        previous = task;
-        ++taskStart[static_cast<std::size_t>(task) + 1];
-    }
-    for (std::size_t t = 1; t < taskStart.size(); ++t)
-    {
-        taskStart[t] += taskStart[t - 1];
+        start = start < manifoldCount ? cachedInfo[start].contactIndex : rowCount;
     }
     // Every contact with the floor names the one solver body that stands for all static bodies; the solver
     // writes its (zero) velocity change each time, so a shared one would bounce between the workers' caches.
-    // Each task gets its own copy instead.
-    const int firstCopy = m_tmpSolverBodyPool.size();
+    // Each task gets its own copy instead, put in its rows as they are filled.
+    firstCopy = m_tmpSolverBodyPool.size();
     for (int t = 0; t <= stripCount; ++t)
     {
         initSolverBody(&m_tmpSolverBodyPool.expandNonInitializing(), nullptr, info.m_timeStep);
     }
-    for (int t = 0; t <= stripCount; ++t)
-    {
-        for (int i = taskStart[static_cast<std::size_t>(t)]; i < taskStart[static_cast<std::size_t>(t) + 1]; ++i)
-        {
-            btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
-            row.m_solverBodyIdA = row.m_solverBodyIdA == m_fixedBodyId ? firstCopy + t : row.m_solverBodyIdA;
-            row.m_solverBodyIdB = row.m_solverBodyIdB == m_fixedBodyId ? firstCopy + t : row.m_solverBodyIdB;
-        }
-    }
     residuals.assign((static_cast<std::size_t>(stripCount) + 1) * 2, 0.0f);
-    return true;
 }
 
 void PhysicsCrowdSolver::SolveRows(int begin, int end, bool isPushing, btScalar& velocityResidual,

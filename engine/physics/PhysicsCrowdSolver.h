@@ -42,9 +42,8 @@ private:
     /// The task of a contact between two solver bodies (-1: a static one, -2: a kinematic one); `stripCount`
     /// is the leftovers'.
     [[nodiscard]] int TaskOf(int bodyA, int bodyB) const;
-    /// Finds each task's rows once they are placed and gives each task its own static body; false if the rows
-    /// are not in task order.
-    bool FindTaskRows(const btContactSolverInfo& info);
+    /// Finds each task's rows once they are placed and makes each task its own static body.
+    void FindTaskRows(const btContactSolverInfo& info);
     /// Solves the contacts [begin, end) once (their push impulses too while `isPushing`), returning the largest
     /// squared change of the velocity and of the push impulses.
     void SolveRows(int begin, int end, bool isPushing, btScalar& velocityResidual, btScalar& pushResidual);
@@ -74,13 +73,15 @@ private:
         int bodyB = -1;
         int contacts = 0;
         bool hasKinematic = false;
+        bool hasStill = false; ///< a body that is neither moving, static nor kinematic
     };
 
     PhysicsWorkers& workers;
     bool isSplit = false;      ///< this island's contacts are set up and solved by the strips
     bool hasKinematic = false; ///< a kinematic body touches the island
     int stripCount = 0;
-    std::vector<int> weightOfBody;              ///< per solver body: 1 plus its contacts if it moves, else 0
+    int firstCopy = 0;             ///< the solver body standing for the static ones in the first task; one per task
+    std::vector<int> weightOfBody; ///< per solver body: 1 plus its contacts if it moves, else 0
     std::vector<long long> stripOfSlice;        ///< first each slice's weight, then its strip
     std::vector<int> stripOfBody;               ///< per solver body: its strip, or -1 for one that does not move
     std::vector<ManifoldBodies> manifoldBodies; ///< per manifold in the island's order

@@ -134,7 +134,8 @@ std::atomic<int> PhysicsWorld::defaultThreadCount{0};
 
 PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
     : matrix(layerMatrix), configuration(std::make_unique<btDefaultCollisionConfiguration>()),
-      broadphase(std::make_unique<btDbvtBroadphase>())
+      pairCache(threadCount > 1 ? std::make_unique<PhysicsPairCache>() : nullptr),
+      broadphase(std::make_unique<btDbvtBroadphase>(pairCache.get()))
 {
     if (threadCount <= 1)
     {
@@ -159,7 +160,7 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
         // Bullet's serial island loop hands the solver one island, or a batch of small ones, at a time; the
         // solver spreads a large one over the workers.
         solver = std::make_unique<PhysicsCrowdSolver>(*workers);
-        world = std::make_unique<PhysicsDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+        world = std::make_unique<PhysicsDynamicsWorld>(dispatcher.get(), *broadphase, *pairCache, solver.get(),
                                                        configuration.get(), *workers);
     }
     world->setGravity(ToBt(kDefaultGravity));

@@ -12,6 +12,8 @@ namespace
 {
 // Manifolds per chunk when looking for each one's deepest point.
 constexpr int kManifoldsPerChunk = 256;
+// Below this many events one thread sorts them faster than four can share the work.
+constexpr int kMinEventsToSplitSort = 1024;
 
 // A pair is its two ids and its kind: a body turned trigger while touching ends a collision and begins a
 // trigger overlap with the same partner.
@@ -58,9 +60,10 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBro
 
 void PhysicsWorld::Impl::CollectCollisions()
 {
-    // Finding each manifold's deepest touching point reads every contact of the step: over the workers.
+    // Each manifold's event (its deepest touching point) reads every contact of the step: over the workers,
+    // into a place per manifold, then gathered in the manifolds' order. One thread adds them as it goes.
     const int manifoldCount = dispatcher->getNumManifolds();
-    deepestPoint.resize(static_cast<std::size_t>(manifoldCount));
+    manifoldEvents.resize(workers ? static_cast<std::size_t>(manifoldCount) : 1);
     const auto findDeepest = [&](int begin, int end, int /*worker*/)
     {
         for (int i = begin; i < end; ++i)
@@ -81,43 +84,47 @@ void PhysicsWorld::Impl::CollectCollisions()
                     }
                 }
             }
-            deepestPoint[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(best);
+            ManifoldEvent& out = manifoldEvents[workers ? static_cast<std::size_t>(i) : 0];
+            out.isTouching = best >= 0;
+            if (!out.isTouching)
+            {
+                continue;
+            }
+            const btManifoldPoint& point = manifold->getContactPoint(best);
+            ContactEvent& e = out.event;
+            e = Pair(*body0, *body1, false);
+            // Bullet's normal sits on body1 and points towards body0; ours points from b towards a.
+            const float sign = e.a == body0->id ? 1.0f : -1.0f;
+            // Halfway between the two surfaces: on the first step of a landing the bodies may overlap by a few
+            // centimetres, and neither surface alone is where they meet.
+            e.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            e.normal = ToGlm(point.m_normalWorldOnB) * sign;
+            if (!workers)
+            {
+                scratch.push_back(e);
+            }
         }
     };
-    if (workers)
-    {
-        workers->ParallelFor(manifoldCount, kManifoldsPerChunk, findDeepest);
-    }
-    else
+    if (!workers)
     {
         findDeepest(0, manifoldCount, 0);
+        return;
     }
-    for (int i = 0; i < manifoldCount; ++i)
+    workers->ParallelFor(manifoldCount, kManifoldsPerChunk, findDeepest);
+    for (const ManifoldEvent& m : manifoldEvents)
     {
-        const int deepest = deepestPoint[static_cast<std::size_t>(i)];
-        if (deepest < 0)
+        if (m.isTouching)
         {
-            continue;
+            scratch.push_back(m.event);
         }
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-        const auto& body0 = *static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
-        const auto& body1 = *static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
-        const btManifoldPoint& point = manifold->getContactPoint(deepest);
-        ContactEvent e = Pair(body0, body1, false);
-        // Bullet's normal sits on body1 and points towards body0; ours points from b towards a.
-        const float sign = e.a == body0.id ? 1.0f : -1.0f;
-        // Halfway between the two surfaces: on the first step of a landing the bodies may overlap by a few
-        // centimetres, and neither surface alone is where they meet.
-        e.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-        e.normal = ToGlm(point.m_normalWorldOnB) * sign;
-        scratch.push_back(e);
     }
 }
 
 void PhysicsWorld::Impl::SortScratch()
 {
     // Sorting small keys and moving each event once is several times cheaper than sorting the events. The
-    // index in the key keeps events of one pair in the order they were found.
+    // index in the key keeps events of one pair in the order they were found, and makes every key unique,
+    // so the order does not depend on how the sort is split.
     sortKeys.clear();
     for (std::size_t i = 0; i < scratch.size(); ++i)
     {
@@ -125,7 +132,53 @@ void PhysicsWorld::Impl::SortScratch()
         const std::uint64_t pair = (static_cast<std::uint64_t>(e.a) << 32) | e.b;
         sortKeys.emplace_back(pair, (static_cast<std::uint64_t>(e.isTrigger ? 1 : 0) << 32) | i);
     }
-    std::sort(sortKeys.begin(), sortKeys.end());
+    const int count = static_cast<int>(sortKeys.size());
+    if (!workers || count < kMinEventsToSplitSort)
+    {
+        std::sort(sortKeys.begin(), sortKeys.end());
+    }
+    else
+    {
+        // Four quarters sorted at once, merged in pairs at once, then the two halves.
+        const auto cut = [this, count](int part)
+        { return sortKeys.begin() + static_cast<std::ptrdiff_t>(count) * part / 4; };
+        workers->ParallelFor(4, 1,
+                             [&](int begin, int end, int /*worker*/)
+                             {
+                                 for (int part = begin; part < end; ++part)
+                                 {
+                                     std::sort(cut(part), cut(part + 1));
+                                 }
+                             });
+        sortSpare.resize(sortKeys.size());
+        workers->ParallelFor(2, 1,
+                             [&](int begin, int end, int /*worker*/)
+                             {
+                                 for (int half = begin; half < end; ++half)
+                                 {
+                                     std::merge(cut(2 * half), cut(2 * half + 1), cut(2 * half + 1), cut(2 * half + 2),
+                                                sortSpare.begin() + (cut(2 * half) - sortKeys.begin()));
+                                 }
+                             });
+        const auto middle = sortSpare.begin() + (cut(2) - sortKeys.begin());
+        std::merge(sortSpare.begin(), middle, middle, sortSpare.end(), sortKeys.begin());
+    }
+    if (workers && count >= kMinEventsToSplitSort)
+    {
+        // Each event copied once into its sorted place over the workers, then the lists swapped.
+        sorted.resize(scratch.size());
+        workers->ParallelFor(count, kManifoldsPerChunk,
+                             [&](int begin, int end, int /*worker*/)
+                             {
+                                 for (int i = begin; i < end; ++i)
+                                 {
+                                     sorted[static_cast<std::size_t>(i)] =
+                                         scratch[sortKeys[static_cast<std::size_t>(i)].second & 0xffffffffull];
+                                 }
+                             });
+        scratch.swap(sorted);
+        return;
+    }
     // Apply the order in place, one cycle of the permutation at a time.
     for (std::size_t i = 0; i < sortKeys.size(); ++i)
     {

@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsCrowdSolver.h"
 #include "engine/physics/PhysicsDispatcher.h"
+#include "engine/physics/PhysicsPairCache.h"
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -63,6 +64,7 @@ struct PhysicsWorld::Impl
     std::unique_ptr<PhysicsWorkers> workers;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<PhysicsPairCache> pairCache; ///< with more threads only; outlives the broadphase using it
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -77,8 +79,16 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> exits;
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
-    std::vector<std::int8_t> deepestPoint; ///< per manifold: its deepest touching point, or -1
+    /// A manifold's touching event, if it has one.
+    struct ManifoldEvent
+    {
+        ContactEvent event;
+        bool isTouching = false;
+    };
+    std::vector<ManifoldEvent> manifoldEvents; ///< per manifold
+    std::vector<ContactEvent> sorted;          ///< `scratch` in sorted order
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sortSpare; ///< merging room
     /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
     /// (the level geometry under a fighter's feet) tests these few directly instead of walking the tree.
     std::array<std::vector<PhysicsBody*>, LayerMatrix::kLayerCount> layerMembers;

@@ -1,8 +1,8 @@
 // Stepping on several threads: a crowd with props, a kinematic pusher that touches several islands and
 // contacts appearing and vanishing every step comes out bit for bit the same on every run with the same
 // thread count, and the same for any count above one (which share one solve order); a crowd solved in strips
-// over the workers is held apart as well as by the serial solve; the worker pool runs every item of a loop
-// exactly once.
+// over the workers is held apart as well as by the serial solve; bodies that run into each other or into a
+// resting one meet on every thread count; the worker pool runs every item of a loop exactly once.
 
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -178,6 +180,54 @@ TEST(PhysicsThreads, SplitSolveHoldsAPressedCrowdApartAsTheSerialOneDoes)
     const float split = DeepestOverlapOfPressedCrowd(4);
     EXPECT_LT(serial, 0.1f);
     EXPECT_LT(split, std::max(0.02f, serial * 1.5f)) << "serial " << serial;
+}
+
+// Balls in lanes a metre apart, each pair closing head on (or one rolling into a resting one) from different
+// distances, so they meet on different steps after their broadphase boxes have moved several times. Returns
+// every pair that began touching.
+std::set<std::pair<BodyId, BodyId>> PairsThatMet(int threads, std::set<std::pair<BodyId, BodyId>>& expected)
+{
+    PhysicsWorld world(LayerMatrix::FromLayers(), threads);
+    std::set<std::pair<BodyId, BodyId>> met;
+    expected.clear();
+    for (int lane = 0; lane < 40; ++lane)
+    {
+        BodyDef ball;
+        ShapeDef sphere;
+        sphere.type = ShapeType::Sphere;
+        sphere.radius = 0.25f;
+        ball.shapes.push_back(sphere);
+        ball.mass = 1.0f;
+        ball.useGravity = false;
+        const float gap = 1.5f + 0.05f * static_cast<float>(lane);
+        const float z = static_cast<float>(lane);
+        ball.position = {-gap, 1.0f, z};
+        const BodyId left = world.CreateBody(ball);
+        ball.position = {gap, 1.0f, z};
+        const BodyId right = world.CreateBody(ball);
+        world.SetVelocity(left, {3.0f, 0.0f, 0.0f});
+        world.SetVelocity(right, {lane % 2 == 0 ? -3.0f : 0.0f, 0.0f, 0.0f});
+        expected.emplace(std::min(left, right), std::max(left, right));
+    }
+    for (int step = 0; step < 120; ++step)
+    {
+        world.Step(0.02f);
+        for (const ContactEvent& e : world.Enters())
+        {
+            met.emplace(e.a, e.b);
+        }
+    }
+    return met;
+}
+
+TEST(PhysicsThreads, BodiesThatRunIntoEachOtherMeetOnEveryThreadCount)
+{
+    for (const int threads : {1, 4})
+    {
+        std::set<std::pair<BodyId, BodyId>> expected;
+        const auto met = PairsThatMet(threads, expected);
+        EXPECT_EQ(met, expected) << threads << " threads";
+    }
 }
 
 TEST(PhysicsThreads, WorkerPoolRunsEveryItemOnce)
