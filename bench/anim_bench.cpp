@@ -1,6 +1,7 @@
 // Cost of the animation step of a busy brawl: 40 fighters on the shipped Fighter controller (idling, walking,
 // running, and each attacking or being hit every second, staggered), advanced once per 60 Hz frame with their
-// events delivered; and the world joint positions the renderer reads from each of them per frame.
+// events delivered; the world joint positions the renderer reads from each of them per frame; and a step
+// followed by the reads of a headless and of a drawn frame.
 //   ./build/bench/anim_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 // Report the medians.
 
@@ -98,6 +99,34 @@ void BM_WorldJointsOfFortyFighters(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WorldJointsOfFortyFighters)->Unit(benchmark::kMicrosecond);
+
+// A whole frame: the step, then what reads the fighters' joints afterwards. Arg 0: a headless game, where only
+// the hat on each head follows its joint (the head and its neck); arg 1: a drawn frame, where the hat is
+// placed and then the renderer reads every joint.
+void BM_StepAndReadFortyFighters(benchmark::State& state)
+{
+    const bool isDrawn = state.range(0) != 0;
+    Brawl brawl;
+    for (int warm = 0; warm < 120; ++warm)
+    {
+        brawl.Frame();
+    }
+    for (auto _ : state)
+    {
+        brawl.Frame();
+        for (const Animator* fighter : brawl.fighters)
+        {
+            benchmark::DoNotOptimize(fighter->JointWorldPosition(Joint::Head));
+            benchmark::DoNotOptimize(fighter->JointWorldPosition(Joint::Neck));
+            if (isDrawn)
+            {
+                benchmark::DoNotOptimize(fighter->JointWorldPositions());
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_StepAndReadFortyFighters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

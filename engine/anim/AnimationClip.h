@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,11 +41,30 @@ struct OffsetKey
     glm::vec3 offset{0.0f};
 };
 
+/// The part of the slerp from one key to the next that does not depend on the time between them, worked
+/// out once per pair of keys: the shorter way's end, and the angle with its sine (unused on a pair close
+/// enough to be mixed linearly).
+struct KeySpan
+{
+    glm::quat from = glm::identity<glm::quat>();
+    glm::quat to = glm::identity<glm::quat>();
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+    bool isLinear = true;
+
+    [[nodiscard]] static KeySpan Between(const glm::quat& from, const glm::quat& to);
+    /// Bit for bit what glm::slerp(from, to, weight) gives.
+    [[nodiscard]] glm::quat At(float weight) const;
+};
+
 struct JointTrack
 {
     Joint joint = Joint::Pelvis;
     /// Sorted by time.
     std::vector<RotationKey> keys;
+    /// spans[k] runs from keys[k] to keys[k + 1]; filled by AnimationClip::Prepare. Until then (a size that
+    /// does not fit the keys) each sample works its span out afresh, with the same result.
+    std::vector<KeySpan> spans;
 };
 
 class AnimationClip
@@ -60,6 +80,12 @@ public:
     std::vector<OffsetKey> rootKeys;
     /// Sorted by normalised time (stable for equal times, so file order breaks ties).
     std::vector<ClipEvent> events;
+    /// The root's travel over one whole pass, filled by Prepare; empty: LoopRootDelta works it out.
+    std::optional<glm::vec3> loopRootDelta;
+
+    /// Works out every track's key spans and the loop's root travel, so sampling skips what only depends on
+    /// the keys. The loader calls it; whoever changes keys afterwards calls it again.
+    void Prepare();
 
     /// Rotation from Euler angles in degrees, applied z first, then x, then y (the engine's Euler order).
     [[nodiscard]] static glm::quat EulerRotation(const glm::vec3& degrees);
@@ -67,8 +93,13 @@ public:
     /// The pose at `seconds` (clamped to 0..length). Keys are slerped; before the first and after the last
     /// key a track holds that key; joints without a track stay at rest.
     [[nodiscard]] Pose Sample(float seconds) const;
+    /// Sample for the given joints only, into `out`: each of them as Sample gives it, the root offset with
+    /// the pelvis; the other joints of `out` are left as they are.
+    void Sample(float seconds, JointMask joints, Pose& out) const;
     /// The root offset at `seconds`, linear between keys; zero when the clip has no root keys.
     [[nodiscard]] glm::vec3 SampleRootOffset(float seconds) const;
+    /// SampleRootOffset(length) - SampleRootOffset(0): what each completed loop adds to the root's travel.
+    [[nodiscard]] glm::vec3 LoopRootDelta() const;
 };
 
 } // namespace engine

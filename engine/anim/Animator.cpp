@@ -188,16 +188,29 @@ void Animator::UpdatePose()
     isPoseRootMotion = applyRootMotion;
 }
 
-void Animator::SampleDuePose() const
+void Animator::SampleDuePose(JointMask joints) const
 {
-    if (!isPoseDue)
+    if (isPoseDue)
+    {
+        isPoseDue = false;
+        sampledJoints = 0;
+        computedJoints = 0;
+    }
+    const JointMask missing = joints & ~sampledJoints;
+    if (missing == 0)
     {
         return;
     }
-    isPoseDue = false;
-    modelJoints.reset();
-    pose = runtime ? runtime->SamplePose() : Pose::Rest();
-    if (isPoseRootMotion)
+    sampledJoints |= missing;
+    if (runtime)
+    {
+        runtime->SamplePose(missing, pose);
+    }
+    else
+    {
+        pose = Pose::Rest(); // the joints sampled before were at rest as well
+    }
+    if (isPoseRootMotion && HasJoint(missing, JointIndex(Joint::Pelvis)))
     {
         // The object carries the horizontal travel; showing it in the pose as well would move the figure twice.
         pose.rootOffset.x = 0.0f;
@@ -207,7 +220,7 @@ void Animator::SampleDuePose() const
 
 const Pose& Animator::CurrentPose() const
 {
-    SampleDuePose();
+    SampleDuePose(AllJoints);
     return pose;
 }
 
@@ -234,7 +247,6 @@ void Animator::MoveJointAttachments()
     {
         return;
     }
-    const SkeletonWorld* joints = nullptr;
     for (Transform* child : children)
     {
         const std::optional<Joint> joint = FindJoint(child->gameObject()->name);
@@ -242,12 +254,9 @@ void Animator::MoveJointAttachments()
         {
             continue;
         }
-        if (!joints)
-        {
-            joints = &CachedModelJoints();
-        }
-        const glm::mat4& m = joints->Transform(*joint);
-        child->localPosition = joints->Position(*joint);
+        const SkeletonWorld& joints = CachedModelJoints(JointBit(*joint));
+        const glm::mat4& m = joints.Transform(*joint);
+        child->localPosition = joints.Position(*joint);
         child->localRotation = glm::normalize(glm::quat_cast(glm::mat3(m)));
     }
 }
@@ -257,42 +266,43 @@ const Skeleton& Animator::GetSkeleton() const
     if (!skeleton || skeleton->Scale() != figureScale || skeleton->LimbScale() != limbScale)
     {
         skeleton.emplace(figureScale, limbScale);
-        modelJoints.reset();
+        computedJoints = 0;
     }
     return *skeleton;
 }
 
 SkeletonWorld Animator::ModelJoints() const
 {
-    return CachedModelJoints();
+    return CachedModelJoints(AllJoints);
 }
 
-const SkeletonWorld& Animator::CachedModelJoints() const
+const SkeletonWorld& Animator::CachedModelJoints(JointMask joints) const
 {
     const Skeleton& bones = GetSkeleton();
-    const Pose& current = CurrentPose();
-    if (!modelJoints)
+    const JointMask chained = WithAncestors(joints);
+    SampleDuePose(chained); // empties computedJoints when a new pose became due
+    if (const JointMask missing = chained & ~computedJoints; missing != 0)
     {
-        modelJoints = bones.ComputeWorld(current);
+        // What was computed already is closed under parents, like `chained`, so every parent is ready in time.
+        bones.ComputeWorld(pose, missing, modelJoints);
+        computedJoints |= missing;
     }
-    return *modelJoints;
+    return modelJoints;
 }
 
 std::array<Vector3, JointCount> Animator::JointWorldPositions() const
 {
-    const SkeletonWorld& model = CachedModelJoints();
-    const Matrix4 toWorld = transform()->localToWorldMatrix();
-    std::array<Vector3, JointCount> world;
-    for (std::size_t i = 0; i < world.size(); ++i)
-    {
-        world[i] = Vector3(toWorld * Vector4(model.positions[i], 1.0f));
-    }
-    return world;
+    return JointWorldPositions(AllJoints);
+}
+
+std::array<Vector3, JointCount> Animator::JointWorldPositions(JointMask joints) const
+{
+    return CachedModelJoints(joints).WorldPositions(transform()->localToWorldMatrix(), joints);
 }
 
 Vector3 Animator::JointWorldPosition(Joint joint) const
 {
-    return transform()->TransformPoint(CachedModelJoints().Position(joint));
+    return transform()->TransformPoint(CachedModelJoints(JointBit(joint)).Position(joint));
 }
 
 INK_REGISTER_COMPONENT(Animator)

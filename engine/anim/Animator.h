@@ -80,6 +80,9 @@ public:
     [[nodiscard]] SkeletonWorld ModelJoints() const;
     /// Joint positions of the current pose in world space (this object's transform applied).
     [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions() const;
+    /// The same for the given joints only; the others read zero. Only those joints and their ancestors are
+    /// sampled, so a reader that needs a hand or a head pays for that chain alone.
+    [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions(JointMask joints) const;
     [[nodiscard]] Vector3 JointWorldPosition(Joint joint) const;
 
 private:
@@ -89,12 +92,13 @@ private:
     /// Marks the pose as due from the runtime's current playback; it is sampled when first read, so
     /// figures nobody draws (headless runs) and that carry nothing on their joints skip the sampling.
     void UpdatePose();
-    /// Samples the pose that UpdatePose left due. The runtime only moves on in Advance, Play and a controller
-    /// change, each of which calls UpdatePose again, so the lazily sampled pose is the one of that moment.
-    void SampleDuePose() const;
-    /// The joints of the current pose, computed once per sampled pose and skeleton: the renderer, the
-    /// attachments and hit effects read them several times a frame.
-    const SkeletonWorld& CachedModelJoints() const;
+    /// Samples the given joints of the pose that UpdatePose left due, those not sampled yet. The runtime only
+    /// moves on in Advance, Play and a controller change, each of which calls UpdatePose again, so the lazily
+    /// sampled joints are those of that moment.
+    void SampleDuePose(JointMask joints) const;
+    /// The given joints (with their ancestors) of the current pose, computed once per sampled pose and
+    /// skeleton: the renderer, the attachments and hit effects read them several times a frame.
+    const SkeletonWorld& CachedModelJoints(JointMask joints) const;
     void ApplyRootMotion(const glm::vec3& rootMotion);
     /// Direct children named after a joint ("hand_r") follow that joint, so weapons and effects can hang
     /// on the figure's hands and feet.
@@ -104,10 +108,12 @@ private:
     std::string loadedName;
     const AnimatorStep* lastStep = nullptr;
     mutable Pose pose;
+    mutable JointMask sampledJoints = 0; ///< the joints of `pose` sampled since it became due
     mutable bool isPoseDue = false;
     bool isPoseRootMotion = false; ///< applyRootMotion as it was when the pose became due
     mutable std::optional<Skeleton> skeleton;
-    mutable std::optional<SkeletonWorld> modelJoints; ///< of `pose` on `skeleton`; reset when either changes
+    mutable SkeletonWorld modelJoints;       ///< of `pose` on `skeleton`, for `computedJoints`
+    mutable JointMask computedJoints = 0; ///< emptied when the pose or the skeleton changes
     bool isRegistered = false;
 };
 

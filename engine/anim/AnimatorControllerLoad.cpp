@@ -410,6 +410,7 @@ private:
                              [](const RotationKey& a, const RotationKey& b) { return a.time < b.time; });
             clip.tracks.push_back(std::move(track));
         }
+        clip.Prepare();
     }
 
     static void ReadEvents(const Json& events, const std::string& path, AnimationClip& clip)

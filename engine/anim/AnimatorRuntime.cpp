@@ -21,23 +21,10 @@ float ClipSeconds(const AnimationClip& clip, bool loop, double time)
     return static_cast<float>(fraction * clip.length);
 }
 
-// Root offset change from `from` to `to` (unwrapped normalised times, from <= to); each completed loop adds the
-// clip's whole start-to-end change.
-glm::vec3 RootDelta(const AnimationClip& clip, bool loop, double from, double to)
+// The root offset at `seconds`, taken from where the last step left it when it ended there.
+glm::vec3 RootOffsetAt(const AnimationClip& clip, float seconds, float knownSeconds, const glm::vec3& knownOffset)
 {
-    if (clip.rootKeys.empty())
-    {
-        return glm::vec3(0.0f);
-    }
-    const glm::vec3 start = clip.SampleRootOffset(ClipSeconds(clip, loop, from));
-    if (!loop)
-    {
-        return clip.SampleRootOffset(ClipSeconds(clip, loop, to)) - start;
-    }
-    const double wraps = std::floor(to) - std::floor(from);
-    const glm::vec3 end = clip.SampleRootOffset(ClipSeconds(clip, loop, to));
-    const glm::vec3 wholeLoop = clip.SampleRootOffset(clip.length) - clip.SampleRootOffset(0.0f);
-    return end - start + wholeLoop * static_cast<float>(wraps);
+    return seconds == knownSeconds ? knownOffset : clip.SampleRootOffset(seconds);
 }
 } // namespace
 
@@ -50,11 +37,11 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> defin
 void AnimatorRuntime::Reset()
 {
     const auto& parameters = controller->Parameters();
-    bools.assign(parameters.size(), false);
+    bools.assign(parameters.size(), 0);
     floats.assign(parameters.size(), 0.0f);
     for (std::size_t i = 0; i < parameters.size(); ++i)
     {
-        bools[i] = parameters[i].defaultBool;
+        bools[i] = static_cast<char>(parameters[i].defaultBool);
         floats[i] = parameters[i].defaultFloat;
     }
     current = Playback{controller->DefaultState(), 0.0, true};
@@ -93,7 +80,7 @@ bool AnimatorRuntime::SetTrigger(std::string_view name)
     const int index = Parameter(name, AnimatorParameterType::Trigger, true);
     if (index >= 0)
     {
-        bools[static_cast<std::size_t>(index)] = true;
+        bools[static_cast<std::size_t>(index)] = 1;
     }
     return index >= 0;
 }
@@ -103,7 +90,7 @@ bool AnimatorRuntime::ResetTrigger(std::string_view name)
     const int index = Parameter(name, AnimatorParameterType::Trigger, true);
     if (index >= 0)
     {
-        bools[static_cast<std::size_t>(index)] = false;
+        bools[static_cast<std::size_t>(index)] = 0;
     }
     return index >= 0;
 }
@@ -113,7 +100,7 @@ bool AnimatorRuntime::SetBool(std::string_view name, bool value)
     const int index = Parameter(name, AnimatorParameterType::Bool, true);
     if (index >= 0)
     {
-        bools[static_cast<std::size_t>(index)] = value;
+        bools[static_cast<std::size_t>(index)] = static_cast<char>(value);
     }
     return index >= 0;
 }
@@ -131,7 +118,7 @@ bool AnimatorRuntime::SetFloat(std::string_view name, float value)
 bool AnimatorRuntime::GetBool(std::string_view name) const
 {
     const int index = Parameter(name, AnimatorParameterType::Bool);
-    return index >= 0 && bools[static_cast<std::size_t>(index)];
+    return index >= 0 && bools[static_cast<std::size_t>(index)] != 0;
 }
 
 float AnimatorRuntime::GetFloat(std::string_view name) const
@@ -143,7 +130,7 @@ float AnimatorRuntime::GetFloat(std::string_view name) const
 bool AnimatorRuntime::IsTriggerSet(std::string_view name) const
 {
     const int index = Parameter(name, AnimatorParameterType::Trigger);
-    return index >= 0 && bools[static_cast<std::size_t>(index)];
+    return index >= 0 && bools[static_cast<std::size_t>(index)] != 0;
 }
 
 bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& transition) const
@@ -164,13 +151,13 @@ bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& transition) const
         switch (condition.kind)
         {
         case AnimatorConditionKind::TriggerSet:
-            if (!bools[index])
+            if (bools[index] == 0)
             {
                 return false;
             }
             break;
         case AnimatorConditionKind::BoolEquals:
-            if (bools[index] != condition.boolValue)
+            if ((bools[index] != 0) != condition.boolValue)
             {
                 return false;
             }
@@ -222,7 +209,7 @@ void AnimatorRuntime::StartTransition(const AnimatorTransition& transition)
     {
         if (condition.kind == AnimatorConditionKind::TriggerSet)
         {
-            bools[static_cast<std::size_t>(condition.parameter)] = false;
+            bools[static_cast<std::size_t>(condition.parameter)] = 0;
         }
     }
     NoteExit(current.state, step.exitHooks, step.leftStates);
@@ -288,7 +275,22 @@ glm::vec3 AnimatorRuntime::Play(Playback& playback, float dt, bool collectEvents
     }
     playback.time = to;
     playback.isFresh = false;
-    return RootDelta(clip, state.loop, from, to);
+    if (clip.rootKeys.empty())
+    {
+        return glm::vec3(0.0f);
+    }
+    // Root offset change from `from` to `to`; each completed loop adds the clip's whole start-to-end change.
+    const glm::vec3 start =
+        RootOffsetAt(clip, ClipSeconds(clip, state.loop, from), playback.rootSeconds, playback.rootOffset);
+    playback.rootSeconds = ClipSeconds(clip, state.loop, to);
+    playback.rootOffset = clip.SampleRootOffset(playback.rootSeconds);
+    const glm::vec3& end = playback.rootOffset;
+    if (!state.loop)
+    {
+        return end - start;
+    }
+    const double wraps = std::floor(to) - std::floor(from);
+    return end - start + clip.LoopRootDelta() * static_cast<float>(wraps);
 }
 
 void AnimatorRuntime::CollectEvents(const AnimationClip& clip, bool loop, double from, double to, bool includeStart)
@@ -331,7 +333,7 @@ const AnimatorStep& AnimatorRuntime::Advance(float dt)
     }
     for (const int trigger : controller->States()[static_cast<std::size_t>(current.state)].dropTriggers)
     {
-        bools[static_cast<std::size_t>(trigger)] = false;
+        bools[static_cast<std::size_t>(trigger)] = 0;
     }
     const glm::vec3 toDelta = Play(current, seconds, true);
     if (!fade)
@@ -365,22 +367,37 @@ float AnimatorRuntime::NormalizedTime() const
     return static_cast<float>(current.time);
 }
 
-Pose AnimatorRuntime::SamplePlayback(const Playback& playback) const
+void AnimatorRuntime::SamplePlayback(const Playback& playback, JointMask joints, Pose& out) const
 {
     const AnimatorState& state = controller->States()[static_cast<std::size_t>(playback.state)];
     const AnimationClip& clip = controller->Clips()[static_cast<std::size_t>(state.clip)];
-    return clip.Sample(ClipSeconds(clip, state.loop, playback.time));
+    clip.Sample(ClipSeconds(clip, state.loop, playback.time), joints, out);
 }
 
 Pose AnimatorRuntime::SamplePose() const
 {
-    Pose pose = SamplePlayback(current);
+    Pose pose;
+    SamplePose(AllJoints, pose);
+    return pose;
+}
+
+void AnimatorRuntime::SamplePose(JointMask joints, Pose& out) const
+{
+    SamplePlayback(current, joints, out);
     if (!fade)
     {
-        return pose;
+        return;
     }
-    const Pose from = fade->from ? SamplePlayback(*fade->from) : fade->frozen;
-    return Pose::Blend(from, pose, fade->Weight());
+    if (fade->from)
+    {
+        Pose from;
+        SamplePlayback(*fade->from, joints, from);
+        Pose::Blend(from, out, fade->Weight(), joints, out);
+    }
+    else
+    {
+        Pose::Blend(fade->frozen, out, fade->Weight(), joints, out);
+    }
 }
 
 } // namespace engine

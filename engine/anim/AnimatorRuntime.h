@@ -73,6 +73,9 @@ public:
     [[nodiscard]] bool IsInTransition() const noexcept { return fade.has_value(); }
     /// The pose to draw: the playing state's clip, blended from the previous pose during a cross-fade.
     [[nodiscard]] Pose SamplePose() const;
+    /// The same pose for the given joints only, into `out` (the root offset comes with the pelvis); the
+    /// other joints of `out` are left as they are.
+    void SamplePose(JointMask joints, Pose& out) const;
 
     [[nodiscard]] const AnimatorController& Controller() const noexcept { return *controller; }
     /// Back to the default state, parameters at their defaults, no fade.
@@ -86,6 +89,9 @@ private:
         double time = 0.0;
         /// Set until the first step after entering: that step includes events at exactly the start.
         bool isFresh = true;
+        /// The clip time the last step ended at and the root offset there, where the next step starts.
+        float rootSeconds = -1.0f;
+        glm::vec3 rootOffset{0.0f};
     };
 
     struct Fade
@@ -100,7 +106,8 @@ private:
     };
 
     std::shared_ptr<const AnimatorController> controller;
-    std::vector<bool> bools;
+    /// Bools and triggers, one byte each: the transitions test them every step, and packed bits cost more to read.
+    std::vector<char> bools;
     std::vector<float> floats;
     Playback current;
     std::optional<Fade> fade;
@@ -119,7 +126,7 @@ private:
     void WarnOnce(std::string_view name, std::string_view what);
     glm::vec3 Play(Playback& playback, float dt, bool collectEvents);
     void CollectEvents(const AnimationClip& clip, bool loop, double from, double to, bool includeStart);
-    [[nodiscard]] Pose SamplePlayback(const Playback& playback) const;
+    void SamplePlayback(const Playback& playback, JointMask joints, Pose& out) const;
 };
 
 } // namespace engine

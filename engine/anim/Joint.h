@@ -4,6 +4,7 @@
 // each joint and its parent.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -67,6 +68,40 @@ inline constexpr std::array<std::string_view, JointCount> JointNames = {
 [[nodiscard]] constexpr std::string_view JointName(Joint joint) noexcept
 {
     return JointNames[static_cast<std::size_t>(joint)];
+}
+
+/// A set of joints, one bit per joint index: the joints a reader needs, so a pose nobody draws is only
+/// sampled and chained as far as the joints something hangs on.
+using JointMask = std::uint32_t;
+
+inline constexpr JointMask AllJoints = (JointMask{1} << JointCount) - 1;
+
+[[nodiscard]] constexpr JointMask JointBit(Joint joint) noexcept
+{
+    return JointMask{1} << JointIndex(joint);
+}
+
+[[nodiscard]] constexpr bool HasJoint(JointMask joints, int index) noexcept
+{
+    return (joints >> index & 1U) != 0;
+}
+
+/// The joints with every ancestor of each added: what a joint's transform is chained from.
+[[nodiscard]] constexpr JointMask WithAncestors(JointMask joints) noexcept
+{
+    if (joints == AllJoints)
+    {
+        return joints;
+    }
+    // Children come after their parents, so one pass from the last joint up closes the set.
+    for (int i = JointCount - 1; i > 0; --i)
+    {
+        if (HasJoint(joints, i))
+        {
+            joints |= JointMask{1} << JointParents[static_cast<std::size_t>(i)];
+        }
+    }
+    return joints & AllJoints;
 }
 
 /// The joint with this clip-file name; empty when no joint is called that.

@@ -28,6 +28,9 @@ struct Pose
     [[nodiscard]] static Pose Rest() { return Pose(); }
     /// Per-joint shortest-path slerp and a linear root offset; weight 0 gives `from`, 1 gives `to`.
     [[nodiscard]] static Pose Blend(const Pose& from, const Pose& to, float weight);
+    /// Blend for the given joints only, into `out` (which may be `to`); the root offset is blended with the
+    /// pelvis. Each joint comes out as Blend gives it.
+    static void Blend(const Pose& from, const Pose& to, float weight, JointMask joints, Pose& out);
 };
 
 } // namespace engine

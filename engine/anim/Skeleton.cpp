@@ -38,6 +38,21 @@ constexpr std::array<RestJoint, JointCount> RestJoints = {{
 }};
 } // namespace
 
+std::array<glm::vec3, JointCount> SkeletonWorld::WorldPositions(const glm::mat4& toWorld, JointMask joints) const
+{
+    std::array<glm::vec3, JointCount> world{};
+    for (int i = 0; i < JointCount; ++i)
+    {
+        // Every joint, as the renderer asks, without a test per joint.
+        if (joints == AllJoints || HasJoint(joints, i))
+        {
+            const auto index = static_cast<std::size_t>(i);
+            world[index] = glm::vec3(toWorld * glm::vec4(positions[index], 1.0f));
+        }
+    }
+    return world;
+}
+
 Skeleton::Skeleton(float scaleFactor, float limbScaleFactor) : scale(scaleFactor), limbScale(limbScaleFactor)
 {
     for (int i = 0; i < JointCount; ++i)
@@ -53,11 +68,21 @@ Skeleton::Skeleton(float scaleFactor, float limbScaleFactor) : scale(scaleFactor
 
 SkeletonWorld Skeleton::ComputeWorld(const Pose& pose) const
 {
+    SkeletonWorld world;
+    ComputeWorld(pose, AllJoints, world);
+    return world;
+}
+
+void Skeleton::ComputeWorld(const Pose& pose, JointMask joints, SkeletonWorld& world) const
+{
     // translate(parent, offset) * rotation, without the products by the rotation's zero row and column:
     // the sums that remain are the full product's, in its order, so the joints come out the same.
-    SkeletonWorld world;
     for (int i = 0; i < JointCount; ++i)
     {
+        if (!HasJoint(joints, i))
+        {
+            continue;
+        }
         const auto index = static_cast<std::size_t>(i);
         const int parent = JointParents[index];
         const glm::mat4 rotation = glm::mat4_cast(pose.rotations[index]);
@@ -79,7 +104,6 @@ SkeletonWorld Skeleton::ComputeWorld(const Pose& pose) const
         }
         world.positions[index] = glm::vec3(joint[3]);
     }
-    return world;
 }
 
 } // namespace engine

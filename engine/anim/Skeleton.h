@@ -21,6 +21,8 @@ struct SkeletonWorld
 
     [[nodiscard]] const glm::vec3& Position(Joint joint) const { return positions[static_cast<std::size_t>(joint)]; }
     [[nodiscard]] const glm::mat4& Transform(Joint joint) const { return transforms[static_cast<std::size_t>(joint)]; }
+    /// The given joints' positions carried by `toWorld` (model to world); the others read zero.
+    [[nodiscard]] std::array<glm::vec3, JointCount> WorldPositions(const glm::mat4& toWorld, JointMask joints) const;
 };
 
 class Skeleton
@@ -41,6 +43,9 @@ public:
     /// World transform of joint j = parent transform * translate(rest offset) * rotate(local rotation); the
     /// pelvis also moves by the pose's root offset (scaled with the figure).
     [[nodiscard]] SkeletonWorld ComputeWorld(const Pose& pose) const;
+    /// ComputeWorld for the given joints only, into `world`; each comes out as ComputeWorld gives it. The
+    /// parent of every joint given must be given too or already be in `world` for this pose.
+    void ComputeWorld(const Pose& pose, JointMask joints, SkeletonWorld& world) const;
 
 private:
     float scale;

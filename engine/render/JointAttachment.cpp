@@ -59,30 +59,39 @@ void JointAttachment::Follow()
         }
         return;
     }
-    const auto joints = figure->JointWorldPositions();
     const int index = *jointIndex;
+    const int parentIndex = JointParents[static_cast<std::size_t>(index)];
+    // Only the joint and its parent are read: a figure nobody draws is sampled up to this joint alone.
+    const auto joints = figure->JointWorldPositions(JointBit(static_cast<Joint>(index)) |
+                                                    (parentIndex >= 0 ? JointBit(static_cast<Joint>(parentIndex)) : 0));
     const Vector3 at = joints[static_cast<std::size_t>(index)];
     const Transform* body = figure->transform();
-    Vector3 up = body->up();
-    if (const int parent = JointParents[static_cast<std::size_t>(index)]; parent >= 0)
+    // The figure's turn, walked up its hierarchy once for its up, forward and right.
+    const Quaternion bodyRotation = body->rotation();
+    Vector3 up = bodyRotation * Vec3::up;
+    if (parentIndex >= 0)
     {
-        const Vector3 bone = at - joints[static_cast<std::size_t>(parent)];
+        const Vector3 bone = at - joints[static_cast<std::size_t>(parentIndex)];
         if (glm::length(bone) > kShortestBone)
         {
             up = glm::normalize(bone);
         }
     }
     // Forward is the figure's facing made square to the bone, so a hat tilts with a nodding head.
-    Vector3 right = glm::cross(up, body->forward());
+    Vector3 right = glm::cross(up, bodyRotation * Vec3::forward);
     if (glm::length(right) < kShortestBone)
     {
-        right = body->right();
+        right = bodyRotation * Vec3::right;
     }
     right = glm::normalize(right);
     const Vector3 forward = glm::normalize(glm::cross(right, up));
     const Quaternion rotation = Quat::LookRotation(forward, up);
-    float unit = std::abs(body->lossyScale().y);
-    if (sizeByHead)
+    float unit = 0.0f;
+    if (!sizeByHead)
+    {
+        unit = std::abs(body->lossyScale().y);
+    }
+    else
     {
         unit = figure->DrawnHeadRadius();
         const Transform* parent = transform()->parent();

@@ -52,18 +52,18 @@ Animator* StickFigureRenderer::DrivingAnimator() const
 
 std::array<Vector3, JointCount> StickFigureRenderer::JointWorldPositions() const
 {
+    return JointWorldPositions(AllJoints);
+}
+
+std::array<Vector3, JointCount> StickFigureRenderer::JointWorldPositions(JointMask joints) const
+{
     if (const Animator* animator = DrivingAnimator())
     {
-        return animator->JointWorldPositions();
+        return animator->JointWorldPositions(joints);
     }
-    const SkeletonWorld model = FallbackSkeleton().ComputeWorld(ownPose);
-    const Matrix4 toWorld = transform()->localToWorldMatrix();
-    std::array<Vector3, JointCount> world;
-    for (std::size_t i = 0; i < world.size(); ++i)
-    {
-        world[i] = Vector3(toWorld * Vector4(model.positions[i], 1.0f));
-    }
-    return world;
+    SkeletonWorld model;
+    FallbackSkeleton().ComputeWorld(ownPose, WithAncestors(joints), model);
+    return model.WorldPositions(transform()->localToWorldMatrix(), joints);
 }
 
 float StickFigureRenderer::RadiusScale(const Animator* animator) const

@@ -43,6 +43,8 @@ public:
 
     /// World positions of every joint in the pose the next frame would draw.
     [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions() const;
+    /// The same for the given joints only; the others read zero (what is not asked for is not sampled).
+    [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions(JointMask joints) const;
 
     /// Radius of the head ball as drawn, in world metres (the figure's scales applied).
     [[nodiscard]] float DrawnHeadRadius() const;

@@ -99,5 +99,79 @@ TEST(AnimationClip, PoseBlendTakesTheShortWayRound)
     ExpectNear(half.rootOffset, {0.0f, 0.5f, 0.0f}, "root");
 }
 
+TEST(AnimationClip, KeySpansSlerpBitForBitAsGlmDoes)
+{
+    const glm::quat turn = AnimationClip::EulerRotation({20.0f, 75.0f, -10.0f});
+    struct Case
+    {
+        const char* what;
+        glm::quat from;
+        glm::quat to;
+    };
+    const Case cases[] = {
+        {"an ordinary turn", AnimationClip::EulerRotation({-30.0f, 5.0f, 12.0f}), turn},
+        {"the far side of the sphere", turn, -AnimationClip::EulerRotation({-40.0f, 120.0f, 0.0f})},
+        {"keys close enough to mix linearly", turn, glm::normalize(turn + glm::quat(0.0f, 1e-5f, 0.0f, 0.0f))},
+        {"the same key twice", turn, turn},
+        {"the same turn with its sign flipped", turn, -turn},
+        {"half a turn", glm::identity<glm::quat>(), AnimationClip::EulerRotation({0.0f, 179.9f, 0.0f})},
+    };
+    for (const Case& c : cases)
+    {
+        const KeySpan span = KeySpan::Between(c.from, c.to);
+        for (const float w : {0.0f, 1e-6f, 0.25f, 0.5f, 0.731f, 1.0f})
+        {
+            const glm::quat expected = glm::slerp(c.from, c.to, w);
+            const glm::quat actual = span.At(w);
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_EQ(actual[i], expected[i]) << c.what << " at " << w;
+            }
+        }
+    }
+}
+
+TEST(AnimationClip, PreparedAndUnpreparedClipsSampleTheSame)
+{
+    // Sampling with the spans worked out once or afresh gives the same bits; keys changed afterwards are
+    // only seen through their spans once the clip is prepared again.
+    AnimationClip clip;
+    clip.length = 1.0f;
+    JointTrack arm;
+    arm.joint = Joint::ElbowR;
+    arm.keys = {{0.0f, AnimationClip::EulerRotation({-120.0f, 0.0f, 0.0f})},
+                {0.3f, AnimationClip::EulerRotation({-10.0f, 30.0f, 5.0f})},
+                {0.3f, AnimationClip::EulerRotation({-15.0f, 30.0f, 5.0f})},
+                {0.8f, -AnimationClip::EulerRotation({-90.0f, -20.0f, 0.0f})}};
+    clip.tracks.push_back(arm);
+    AnimationClip prepared = clip;
+    prepared.Prepare();
+    ASSERT_EQ(prepared.tracks.front().spans.size(), 3u);
+    for (const float t : {0.0f, 0.1f, 0.3f, 0.31f, 0.55f, 0.8f, 0.95f})
+    {
+        EXPECT_EQ(prepared.Sample(t).Rotation(Joint::ElbowR), clip.Sample(t).Rotation(Joint::ElbowR)) << t;
+    }
+    prepared.tracks.front().keys.back().rotation = glm::identity<glm::quat>();
+    prepared.Prepare();
+    EXPECT_EQ(prepared.Sample(0.8f).Rotation(Joint::ElbowR), glm::identity<glm::quat>());
+}
+
+TEST(AnimationClip, SamplingSomeJointsGivesThoseOfTheWholePoseAndLeavesTheRest)
+{
+    const AnimationClip clip = TurningHeadClip();
+    const Pose whole = clip.Sample(1.2f);
+    Pose part;
+    part.Rotation(Joint::HandL) = AnimationClip::EulerRotation({0.0f, 0.0f, 33.0f}); // not asked for: kept
+    part.Rotation(Joint::Neck) = AnimationClip::EulerRotation({0.0f, 0.0f, 33.0f});  // asked for: back to rest
+    part.rootOffset = glm::vec3(7.0f);
+    clip.Sample(1.2f, JointBit(Joint::Head) | JointBit(Joint::Neck), part);
+    EXPECT_EQ(part.Rotation(Joint::Head), whole.Rotation(Joint::Head));
+    EXPECT_EQ(part.Rotation(Joint::Neck), glm::identity<glm::quat>());
+    EXPECT_EQ(part.Rotation(Joint::HandL), AnimationClip::EulerRotation({0.0f, 0.0f, 33.0f}));
+    EXPECT_EQ(part.rootOffset, glm::vec3(7.0f)) << "the root offset comes with the pelvis";
+    clip.Sample(1.2f, JointBit(Joint::Pelvis), part);
+    EXPECT_EQ(part.rootOffset, whole.rootOffset);
+}
+
 } // namespace
 } // namespace engine

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -329,6 +330,68 @@ TEST_F(AnimatorFixture, JointsReadAgainShowEveryChangeOfPoseAndProportions)
                   model->transform().TransformPoint(expected.Position(Joint::HandR)))
             << what;
         EXPECT_NE(animator->JointWorldPosition(Joint::HandR), before) << what;
+    }
+}
+
+TEST(AnimatorContent, JointsReadInPartsMatchAFigureReadWholeWhateverChangedBetween)
+{
+    // One figure has its head read before each change (sampling that chain only) and its hand, then every
+    // joint, after; its twin, driven alike, is only ever read whole. Stale joints of the earlier read would
+    // show as a difference.
+    const std::vector<std::pair<const char*, std::function<void(Animator&)>>> changes = {
+        {"a step", [](Animator&) {}},
+        {"a Play", [](Animator& a) { a.Play("Kick2", 0.3f); }},
+        {"a trigger starting a cross-fade", [](Animator& a) { a.SetTrigger("Hit1"); }},
+        {"a walk", [](Animator& a) { a.SetFloat("MovementSpeed", 3.0f); }},
+        {"figure scale", [](Animator& a) { a.figureScale = 1.3f; }},
+        {"limb scale", [](Animator& a) { a.limbScale = 0.7f; }},
+        {"root motion", [](Animator& a) { a.applyRootMotion = !a.applyRootMotion; }},
+        {"another controller", [](Animator& a) { a.controller = "Dummy"; }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        Engine engine(EngineOptions{.contentRoot = INK_CONTENT_DIR, .seed = 1});
+        std::array<Animator*, 2> figures{};
+        for (Animator*& figure : figures)
+        {
+            figure = engine.CreateGameObject("Model")->AddComponent<Animator>();
+            figure->controller = "Fighter";
+            figure->applyRootMotion = true;
+            figure->SetTrigger("Punch1");
+        }
+        Animator& parts = *figures[0];
+        Animator& whole = *figures[1];
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            engine.Frame(0.02f);
+        }
+        const bool isStepping = std::string_view(what) != "figure scale" && std::string_view(what) != "limb scale";
+        for (int round = 0; round < 3; ++round) // the change, then the steps after it
+        {
+            (void)parts.JointWorldPosition(Joint::Head);
+            (void)whole.JointWorldPositions();
+            for (Animator* figure : figures)
+            {
+                if (round == 0)
+                {
+                    change(*figure);
+                }
+            }
+            if (isStepping || round > 0)
+            {
+                engine.Frame(0.02f);
+            }
+            EXPECT_EQ(parts.JointWorldPosition(Joint::HandR), whole.JointWorldPositions()[JointIndex(Joint::HandR)])
+                << what << ", round " << round;
+            const std::array<Vector3, JointCount> expected = whole.JointWorldPositions();
+            const std::array<Vector3, JointCount> actual = parts.JointWorldPositions();
+            for (int j = 0; j < JointCount; ++j)
+            {
+                EXPECT_EQ(actual[static_cast<std::size_t>(j)], expected[static_cast<std::size_t>(j)])
+                    << what << ", round " << round << ": " << JointNames[static_cast<std::size_t>(j)];
+            }
+            EXPECT_EQ(parts.CurrentPose().rootOffset, whole.CurrentPose().rootOffset) << what;
+        }
     }
 }
 

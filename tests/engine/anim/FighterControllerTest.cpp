@@ -324,5 +324,31 @@ TEST(FighterController, StrikesReachOutFromTheGuardAtTheMomentOfImpact)
     }
 }
 
+TEST(FighterController, ShippedClipsSampleAsTheirKeysSlerpedAfresh)
+{
+    // The loader works out each pair of keys once; every sample must still be the plain slerp's.
+    const AnimatorController& fighter = *Fighter();
+    for (const AnimationClip& loaded : fighter.Clips())
+    {
+        AnimationClip afresh = loaded;
+        for (JointTrack& track : afresh.tracks)
+        {
+            ASSERT_EQ(track.spans.size() + 1, std::max<std::size_t>(track.keys.size(), 1)) << loaded.name;
+            track.spans.clear();
+        }
+        for (int step = 0; step <= 200; ++step)
+        {
+            const float t = loaded.length * static_cast<float>(step) / 200.0f;
+            const Pose expected = afresh.Sample(t);
+            const Pose actual = loaded.Sample(t);
+            for (int j = 0; j < JointCount; ++j)
+            {
+                ASSERT_EQ(actual.rotations[static_cast<std::size_t>(j)], expected.rotations[static_cast<std::size_t>(j)])
+                    << loaded.name << " " << JointNames[static_cast<std::size_t>(j)] << " at " << t;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace engine
