@@ -45,8 +45,8 @@ glm::quat KeySpan::At(float weight) const
     if (isLinear)
     {
         // Close keys: the sine of their angle is too small to divide by.
-        return glm::quat(glm::mix(from.w, to.w, weight), glm::mix(from.x, to.x, weight),
-                         glm::mix(from.y, to.y, weight), glm::mix(from.z, to.z, weight));
+        return glm::quat(glm::mix(from.w, to.w, weight), glm::mix(from.x, to.x, weight), glm::mix(from.y, to.y, weight),
+                         glm::mix(from.z, to.z, weight));
     }
     return (glm::sin((1.0f - weight) * angle) * from + glm::sin(weight * angle) * to) / sinAngle;
 }

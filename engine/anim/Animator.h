@@ -112,7 +112,7 @@ private:
     mutable bool isPoseDue = false;
     bool isPoseRootMotion = false; ///< applyRootMotion as it was when the pose became due
     mutable std::optional<Skeleton> skeleton;
-    mutable SkeletonWorld modelJoints;       ///< of `pose` on `skeleton`, for `computedJoints`
+    mutable SkeletonWorld modelJoints;    ///< of `pose` on `skeleton`, for `computedJoints`
     mutable JointMask computedJoints = 0; ///< emptied when the pose or the skeleton changes
     bool isRegistered = false;
 };

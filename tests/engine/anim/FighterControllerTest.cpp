@@ -343,7 +343,8 @@ TEST(FighterController, ShippedClipsSampleAsTheirKeysSlerpedAfresh)
             const Pose actual = loaded.Sample(t);
             for (int j = 0; j < JointCount; ++j)
             {
-                ASSERT_EQ(actual.rotations[static_cast<std::size_t>(j)], expected.rotations[static_cast<std::size_t>(j)])
+                ASSERT_EQ(actual.rotations[static_cast<std::size_t>(j)],
+                          expected.rotations[static_cast<std::size_t>(j)])
                     << loaded.name << " " << JointNames[static_cast<std::size_t>(j)] << " at " << t;
             }
         }
