@@ -164,8 +164,7 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
         world = std::make_unique<PhysicsDynamicsWorld>(dispatcher.get(), *broadphase, *pairCache, solver.get(),
                                                        configuration.get(), *workers);
     }
-    // The closed-form capsule-box contacts (CapsuleBoxAlgorithm) stay unregistered for now: with them a
-    // survival enemy knocked into a boundary wall ended up standing on its top, 6 m up, out of reach.
+    CapsuleBoxAlgorithm::Register(*dispatcher);
     world->setGravity(ToBt(kDefaultGravity));
     world->getSolverInfo().m_numIterations = kSolverIterations;
     broadphase->m_prediction = kBroadphasePrediction;

@@ -9,8 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -223,6 +225,65 @@ TEST(CapsuleBoxAlgorithm, CapsulesComeToRestOnBoxesWithoutSinkingOrJitter)
             EXPECT_NEAR(world.Position(capsule).x, c.x, 0.01f) << "slid or rolled";
             const glm::quat turn = c.isTurnedInBody ? world.Rotation(capsule) * c.rotation : world.Rotation(capsule);
             EXPECT_LT(glm::length(turn * glm::vec3(0, 1, 0) - c.rotation * glm::vec3(0, 1, 0)), 0.01f) << "tipped over";
+        }
+    }
+}
+
+// A fighter knocked fast into a boundary wall (1 m thick, 6 m tall) sinks into it for a step: it must come
+// back out on its own side, never through the wall nor onto its top. The start gaps put it at every depth
+// up to just short of the wall's middle after one step, at the speeds a knockback reaches.
+TEST(CapsuleBoxAlgorithm, AFighterDrivenIntoAThinWallStaysOnItsSide)
+{
+    constexpr float kStep = 0.02f;
+    constexpr float kWallX = 14.5f;
+    constexpr float kRadius = 0.3f;
+    constexpr float kFace = 0.5f + kRadius; // the centre's distance from the wall's middle when touching
+    for (const int threads : {1, 4})
+    {
+        for (const float side : {-1.0f, 1.0f})
+        {
+            for (const float speed : {5.0f, 12.0f, 25.0f, 38.0f})
+            {
+                for (const float startGap : {0.005f, 0.04f, 0.15f, 0.4f})
+                {
+                    for (const float height : {0.9f, 3.0f, 5.0f})
+                    {
+                        SCOPED_TRACE("threads " + std::to_string(threads) + ", from " + (side < 0 ? "-x" : "+x") +
+                                     ", " + std::to_string(speed) + " m/s from " + std::to_string(startGap) +
+                                     " m away, centre at y " + std::to_string(height));
+                        PhysicsWorld world(LayerMatrix(), threads);
+                        BodyDef floor;
+                        floor.shapes.push_back(Shape(ShapeType::Box, {40.0f, 0.5f, 40.0f}));
+                        floor.position = {0.0f, -0.5f, 0.0f};
+                        (void)world.CreateBody(floor);
+                        BodyDef wall;
+                        wall.shapes.push_back(Shape(ShapeType::Box, {0.5f, 3.0f, 5.0f}));
+                        wall.position = {kWallX, 3.0f, 0.0f};
+                        (void)world.CreateBody(wall);
+                        BodyDef body;
+                        body.shapes.push_back(Shape(ShapeType::Capsule, {}, kRadius, 1.8f));
+                        body.position = {kWallX + side * (kFace + startGap), height, -2.0f};
+                        body.mass = 70.0f;
+                        body.friction = 0.0f;
+                        body.freezeRotation = glm::bvec3(true);
+                        const BodyId fighter = world.CreateBody(body);
+                        world.SetVelocity(fighter, {-side * speed, 0.0f, 0.0f});
+                        float highest = height;
+                        float nearest = kFace; // of the centre to the wall's middle, on its own side
+                        for (int i = 0; i < 100; ++i)
+                        {
+                            world.Step(kStep);
+                            const glm::vec3 at = world.Position(fighter);
+                            highest = std::max(highest, at.y);
+                            nearest = std::min(nearest, side * (at.x - kWallX));
+                        }
+                        EXPECT_LT(highest, height + 0.05f) << "lifted onto the top";
+                        EXPECT_GT(nearest, 0.0f) << "crossed the wall's middle";
+                        EXPECT_GT(side * (world.Position(fighter).x - kWallX), kFace - 0.01f)
+                            << "ended inside or beyond the wall";
+                    }
+                }
+            }
         }
     }
 }
