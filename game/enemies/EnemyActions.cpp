@@ -25,6 +25,10 @@ namespace
 /// The ground probe's capsule stops this far above the bottom of the body (metres), so only ground within
 /// reach of the feet counts.
 constexpr float kGroundProbeInset = 0.1f;
+// The ground probe is this much thinner than the body: a wall the enemy is pressed against touches the body
+// at a gap of about zero and must not count as ground (a knockdown launches "while grounded", and a wall
+// that counted carried the enemy up the wall and onto its top).
+constexpr float kGroundProbeSkin = 0.02f;
 /// The cliff ray starts this high above the enemy's origin and reaches this far down (metres).
 constexpr float kCliffRayHeight = 0.3f;
 constexpr float kCliffRayLength = 1.0f;
@@ -283,7 +287,7 @@ bool EnemyActions::IsGrounded()
     }
     const engine::Bounds b = capsule->bounds();
     const engine::Vector3 bottom = b.center + engine::Vector3{0.0f, -(b.extents.y - kGroundProbeInset), 0.0f};
-    isGrounded = engine::Physics::CheckCapsule(b.center, bottom, capsule->radius, CollisionLayer);
+    isGrounded = engine::Physics::CheckCapsule(b.center, bottom, capsule->radius - kGroundProbeSkin, CollisionLayer);
     return isGrounded;
 }
 

@@ -4,10 +4,14 @@
 #include "EnemyTestKit.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/fighters/InputManager.h"
 #include "game/fighters/PlayerMovement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -291,4 +295,31 @@ TEST_F(EnemyActionsTest, RootMotionOfTheModelMovesTheWholeUnitAlongItsFacing)
         engine::Destroy(enemy->gameObject());
         engine->Step();
     }
+}
+
+TEST_F(EnemyActionsTest, AKnockdownAgainstAWallDoesNotCarryTheEnemyUpIt)
+{
+    SetMode(0, 0);
+    game::EnemyAI* enemy = Spawn("EnemyPuncher", -3.0f, 0.0f, Passive);
+    enemy->defendChance = 0.0f;
+    const float radius = enemy->GetComponent<engine::CapsuleCollider>()->radius;
+    // A boundary wall as the levels have them (1 m thick, 6 m tall), touching the enemy's back.
+    engine::GameObject* wall = engine->CreateGameObject("Wall");
+    wall->SetLayer(engine::LayerMask::NameToLayer("Environment"));
+    wall->transform().SetPosition({-3.0f - radius - 0.5f, 3.0f, 0.0f});
+    wall->AddComponent<engine::BoxCollider>()->size = {1.0f, 6.0f, 10.0f};
+    engine->StepSeconds(0.2f);
+
+    enemy->Hit(Blow(0.0f, 1, true)); // from the right: the launch drives it back into the wall
+    float highest = 0.0f;
+    const bool isDown = StepUntil(
+        [&]
+        {
+            highest = std::max(highest, enemy->transform()->position().y);
+            return enemy->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
+        },
+        4.0f);
+    EXPECT_TRUE(isDown);
+    EXPECT_LT(highest, 2.0f) << "a wall it leans on is not ground to launch from again";
+    EXPECT_LT(enemy->transform()->position().y, 0.2f) << "it lands on the floor, not on the wall";
 }
