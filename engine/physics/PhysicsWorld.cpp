@@ -389,6 +389,19 @@ const LayerMatrix& PhysicsWorld::Matrix() const
     return impl->matrix;
 }
 
+namespace
+{
+/// Below this many moving bodies every loop of a step is shorter than one chunk and runs on the stepping
+/// thread, so the workers are left asleep instead of spinning through the step for nothing (a level's
+/// twenty-odd fighters; a phone's battery pays for every spinning core).
+constexpr int kBodiesToWakeWorkers = 128;
+
+PhysicsWorkers* WorkersForStep(const std::unique_ptr<PhysicsWorkers>& workers, const btDiscreteDynamicsWorld& world)
+{
+    return world.getNonStaticRigidBodies().size() >= kBodiesToWakeWorkers ? workers.get() : nullptr;
+}
+} // namespace
+
 void PhysicsWorld::Step(float dt)
 {
     if (!std::isfinite(dt) || dt <= 0.0f)
@@ -396,7 +409,7 @@ void PhysicsWorld::Step(float dt)
         Log::Error("physics", "PhysicsWorld::Step: the step must be a positive number of seconds");
         return;
     }
-    const PhysicsWorkers::AwakeScope awake(impl->workers.get());
+    const PhysicsWorkers::AwakeScope awake(WorkersForStep(impl->workers, *impl->world));
     Simulate(dt);
     FindContacts();
 }
@@ -409,7 +422,7 @@ void PhysicsWorld::Simulate(float dt)
         return;
     }
     // No substeps: the frame loop already runs fixed steps, and this advances exactly one of them.
-    const PhysicsWorkers::AwakeScope awake(impl->workers.get());
+    const PhysicsWorkers::AwakeScope awake(WorkersForStep(impl->workers, *impl->world));
     impl->world->stepSimulation(dt, 0, dt);
 }
 
