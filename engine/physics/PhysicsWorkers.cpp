@@ -86,7 +86,7 @@ void PhysicsWorkers::Run(int count, int grain, Task task)
         return;
     }
     grain = std::max(1, grain);
-    if (threads.empty() || count <= grain)
+    if (threads.empty() || isSerial || count <= grain)
     {
         task.call(task.context, 0, count, 0);
         return;

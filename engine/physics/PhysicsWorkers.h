@@ -64,6 +64,10 @@ public:
         PhysicsWorkers* workers;
     };
 
+    /// While set, every loop runs on the calling thread: for worlds too small for a hand-off to pay. Only the
+    /// stepping thread sets it, between steps.
+    void SetSerial(bool serial) { isSerial = serial; }
+
     /// The count the machine suits: its cores minus one (the game's own thread), 1 to 4.
     [[nodiscard]] static int DefaultThreadCount();
 
@@ -103,6 +107,7 @@ private:
     std::condition_variable wake;
     Job current;               ///< guarded by `mutex`
     bool isStopping = false;   ///< guarded by `mutex`
+    bool isSerial = false;     ///< read and written by the stepping thread only
     int sleepers = 0;          ///< workers waiting on `wake`; guarded by `mutex`
     bool isWaking = false;     ///< sleepers are to get up without a job; guarded by `mutex`
     std::atomic<int> awake{0}; ///< live AwakeScopes

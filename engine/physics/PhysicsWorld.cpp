@@ -391,14 +391,20 @@ const LayerMatrix& PhysicsWorld::Matrix() const
 
 namespace
 {
-/// Below this many moving bodies every loop of a step is shorter than one chunk and runs on the stepping
-/// thread, so the workers are left asleep instead of spinning through the step for nothing (a level's
-/// twenty-odd fighters; a phone's battery pays for every spinning core).
-constexpr int kBodiesToWakeWorkers = 128;
+/// Below this many moving bodies a step's loops are too short for a hand-off to the workers to pay (at 200
+/// fighters four threads stepped slower than one): they all run on the stepping thread, and the workers are
+/// left asleep instead of spinning through the step (a phone's battery pays for every spinning core).
+constexpr int kBodiesForWorkers = 256;
 
 PhysicsWorkers* WorkersForStep(const std::unique_ptr<PhysicsWorkers>& workers, const btDiscreteDynamicsWorld& world)
 {
-    return world.getNonStaticRigidBodies().size() >= kBodiesToWakeWorkers ? workers.get() : nullptr;
+    if (!workers)
+    {
+        return nullptr;
+    }
+    const bool isCrowd = world.getNonStaticRigidBodies().size() >= kBodiesForWorkers;
+    workers->SetSerial(!isCrowd);
+    return isCrowd ? workers.get() : nullptr;
 }
 } // namespace
 

@@ -45,7 +45,8 @@ Snapshot RunCrowd(int threads)
     floor.position = {0.0f, -0.5f, 0.0f};
     (void)world.CreateBody(floor);
     std::vector<BodyId> bodies;
-    for (int i = 0; i < 240; ++i)
+    // More bodies than a world needs before its steps are handed to the workers at all.
+    for (int i = 0; i < 288; ++i)
     {
         BodyDef def;
         // Two groups far apart plus loose props: several islands of different sizes.
@@ -190,7 +191,8 @@ std::set<std::pair<BodyId, BodyId>> PairsThatMet(int threads, std::set<std::pair
     PhysicsWorld world(LayerMatrix::FromLayers(), threads);
     std::set<std::pair<BodyId, BodyId>> met;
     expected.clear();
-    for (int lane = 0; lane < 40; ++lane)
+    // 130 lanes: more bodies than a world needs before its steps are handed to the workers at all.
+    for (int lane = 0; lane < 130; ++lane)
     {
         BodyDef ball;
         ShapeDef sphere;
@@ -199,7 +201,7 @@ std::set<std::pair<BodyId, BodyId>> PairsThatMet(int threads, std::set<std::pair
         ball.shapes.push_back(sphere);
         ball.mass = 1.0f;
         ball.useGravity = false;
-        const float gap = 1.5f + 0.05f * static_cast<float>(lane);
+        const float gap = 1.5f + 0.05f * static_cast<float>(lane % 40);
         const float z = static_cast<float>(lane);
         ball.position = {-gap, 1.0f, z};
         const BodyId left = world.CreateBody(ball);
