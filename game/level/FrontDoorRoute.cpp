@@ -47,7 +47,7 @@ constexpr const char* kInfoMessage = "MenuCanvas/InfoDialog/Panel/Card/Message";
 constexpr const char* kInfoOk = "MenuCanvas/InfoDialog/Panel/Card/OkButton";
 constexpr const char* kCoinsMessage = "You received 50 coins";
 constexpr const char* kNoVideoMessage = "No video found! Try again later.";
-constexpr float kCoinsStepSeconds = 30.0f; ///< real seconds a coins step may wait before the route moves on
+constexpr float kErrandStepSeconds = 30.0f; ///< real seconds a coins or shop step may wait before the route moves on
 
 constexpr float kSettleSeconds = 0.5f; ///< real seconds a screen gets to react to a tap (fades, waits)
 constexpr float kLostSeconds = 30.0f;  ///< real seconds with nothing to tap before the route gives up
@@ -103,7 +103,7 @@ bool FrontDoorRoute::TakeFreeCoins(engine::Engine& e, float now)
         coinsStepSince = now;
         return true;
     };
-    if (now - coinsStepSince > kCoinsStepSeconds)
+    if (now - coinsStepSince > kErrandStepSeconds)
     {
         engine::Log::Warning("autoplay", "the free coins did not come; going on to the level");
         coinsStep = CoinsStep::Done;
@@ -171,7 +171,7 @@ bool FrontDoorRoute::BuyFighter(engine::Engine& e, float now)
     {
         shopStepSince = now;
     }
-    if (now - shopStepSince > kCoinsStepSeconds)
+    if (now - shopStepSince > kErrandStepSeconds)
     {
         engine::Log::Warning("autoplay", "the fighters shop did not answer; going on to the level");
         shopStep = ShopStep::Done;
