@@ -78,6 +78,9 @@ public:
     [[nodiscard]] const Skeleton& GetSkeleton() const;
     /// Joint transforms of the current pose in this object's local space.
     [[nodiscard]] SkeletonWorld ModelJoints() const;
+    /// The given joints (with their ancestors) of the current pose in this object's local space, without a
+    /// copy; the others may hold an older pose. Valid until the pose or the skeleton next changes.
+    [[nodiscard]] const SkeletonWorld& ModelJoints(JointMask joints) const { return CachedModelJoints(joints); }
     /// Joint positions of the current pose in world space (this object's transform applied).
     [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions() const;
     /// The same for the given joints only; the others read zero. Only those joints and their ancestors are
