@@ -220,6 +220,9 @@ private:
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     bool markedTrees = false; ///< Destroy marked a tree since the last end-of-frame pass
+    /// Every object Destroy marked since that pass, so the pass looks for strays among them and not through
+    /// whole scenes.
+    std::vector<Ref<GameObject>> markedObjects;
 
     std::string pendingScene;
     std::shared_ptr<AsyncOperation> pendingAsync;

@@ -33,6 +33,7 @@ void Engine::Destroy(GameObject* object, float delay)
         GameObject* go = stack.back();
         stack.pop_back();
         go->destroyPending = true;
+        markedObjects.emplace_back(go);
         for (const auto& c : go->components)
         {
             c->destroyPending = true;
@@ -167,6 +168,30 @@ void Engine::DestroyStrays()
         return;
     }
     markedTrees = false;
+    const std::vector<Ref<GameObject>> marked = std::move(markedObjects);
+    markedObjects.clear();
+    // Almost always every marked object went with its tree. A single stray is the one the scan below would
+    // find; with more, the scan keeps their scene order.
+    GameObject* onlyStray = nullptr;
+    int strayCount = 0;
+    for (const Ref<GameObject>& ref : marked)
+    {
+        GameObject* go = ref.get();
+        if (go != nullptr && go->IsDestroyPending() && go != onlyStray &&
+            (&go->scene() == activeScene.get() || &go->scene() == persistentScene.get()))
+        {
+            onlyStray = go;
+            ++strayCount;
+        }
+    }
+    if (strayCount <= 1)
+    {
+        if (onlyStray != nullptr)
+        {
+            DestroyObjectNow(onlyStray);
+        }
+        return;
+    }
     std::vector<Ref<GameObject>> strays;
     for (const Scene* scene : {activeScene.get(), persistentScene.get()})
     {
