@@ -52,9 +52,9 @@ Quaternion FrameRotation(const Vector3& up, const Vector3& facing, const Vector3
     Vector3 right = glm::cross(up, facing);
     const float rightLength = glm::length(right);
     right = rightLength < kShortestBone ? fallbackRight : right / rightLength;
-    const Vector3 forward = glm::normalize(glm::cross(right, up));
-    // The three axes are square and of unit length already: the turn is read straight off them.
-    return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+    // Right and up are square unit vectors, so their product is one too and the matrix is a pure turn: it is
+    // read straight off the axes, without normalising what is already of unit length.
+    return glm::quat_cast(glm::mat3(right, up, glm::cross(right, up)));
 }
 } // namespace
 
