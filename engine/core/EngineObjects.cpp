@@ -26,6 +26,7 @@ void Engine::Destroy(GameObject* object, float delay)
     }
     destroyQueue.push_back(object);
     markedTrees = true;
+    Scene::TouchStructure();
     // Mark the tree now so lookups skip it for the rest of the frame.
     std::vector<GameObject*> stack{object};
     while (!stack.empty())
@@ -58,6 +59,7 @@ void Engine::Destroy(Component* component, float delay)
         return;
     }
     component->destroyPending = true;
+    Scene::TouchStructure();
     componentDestroyQueue.push_back(component);
     hookListsDirty = true;
 }
@@ -70,6 +72,7 @@ void Engine::DestroyObjectNow(GameObject* object)
         DestroyObjectNow(object->transform().Children().back()->gameObject());
     }
     object->destroyPending = true;
+    Scene::TouchStructure();
     if (object->hierarchyActive)
     {
         object->hierarchyActive = false;
@@ -142,6 +145,7 @@ void Engine::ProcessDestroyQueue()
             auto again = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
             if (again != list.end())
             {
+                Scene::TouchStructure();
                 list.erase(again);
             }
         }
