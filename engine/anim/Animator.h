@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine
 {
@@ -118,6 +120,9 @@ private:
     mutable SkeletonWorld modelJoints;    ///< of `pose` on `skeleton`, for `computedJoints`
     mutable JointMask computedJoints = 0; ///< emptied when the pose or the skeleton changes
     bool isRegistered = false;
+    /// The joint each child's name named when last looked up, by child position: the names rarely change
+    /// and a lookup tests every joint name.
+    std::vector<std::pair<std::string, std::optional<Joint>>> childJoints;
 };
 
 } // namespace engine
