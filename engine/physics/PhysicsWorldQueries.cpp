@@ -124,10 +124,10 @@ bool PhysicsWorld::Impl::ShapesTouch(btCollisionObject& a, btCollisionObject& b)
     const btCollisionShape* shapeA = a.getCollisionShape();
     const btCollisionShape* shapeB = b.getCollisionShape();
     // Spheres and capsules against each other or a box have an exact closed form, far cheaper than GJK.
-    if (const std::optional<float> gap =
-            ShapeDistance::Gap(*shapeA, a.getWorldTransform(), *shapeB, b.getWorldTransform()))
+    if (const std::optional<bool> touch =
+            ShapeDistance::Touch(*shapeA, a.getWorldTransform(), *shapeB, b.getWorldTransform()))
     {
-        return *gap <= 0.0f;
+        return *touch;
     }
     if (shapeA->isConvex() && shapeB->isConvex())
     {
