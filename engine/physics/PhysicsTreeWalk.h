@@ -18,28 +18,32 @@ public:
     /// Returns false when a visit stopped the walk. A visit must not start another walk on this object.
     template <typename Visit> bool Leaves(const btDbvt& tree, const btDbvtVolume& bounds, Visit&& visit)
     {
-        if (tree.m_root == nullptr)
+        if (tree.m_root == nullptr || !Intersect(tree.m_root->volume, bounds))
         {
             return true;
         }
+        // Children are tested before they are pushed rather than after they are popped: the same leaves in
+        // the same order, with half the trips through the stack.
         stack.clear();
         stack.push_back(tree.m_root);
         while (!stack.empty())
         {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
-            if (!Intersect(node->volume, bounds))
+            if (node->isleaf())
             {
+                if (!visit(node))
+                {
+                    return false;
+                }
                 continue;
             }
-            if (node->isinternal())
+            for (const btDbvtNode* child : node->childs)
             {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-            }
-            else if (!visit(node))
-            {
-                return false;
+                if (Intersect(child->volume, bounds))
+                {
+                    stack.push_back(child);
+                }
             }
         }
         return true;
