@@ -290,7 +290,8 @@ TEST(PhysicsWorld, TriggersFollowingACrowdReportWhatTheyOverlap)
             {
                 const std::size_t k = static_cast<std::size_t>(j);
                 const std::pair<BodyId, float> gaps[] = {
-                    {walkers[k], distanceToSegment(heads[static_cast<std::size_t>(i)], centers[k]) - kReach - kWalkerRadius},
+                    {walkers[k],
+                     distanceToSegment(heads[static_cast<std::size_t>(i)], centers[k]) - kReach - kWalkerRadius},
                     {hitBoxes[k], glm::length(heads[static_cast<std::size_t>(i)] - heads[k]) - 2.0f * kReach},
                 };
                 for (const auto& [body, gap] : gaps)
@@ -316,9 +317,12 @@ TEST(PhysicsWorld, TriggersFollowingACrowdReportWhatTheyOverlap)
             world.OverlapSphere(heads[static_cast<std::size_t>(i)], kReach, ~0, true, found);
             for (std::vector<BodyId>* list : {&reported, &found})
             {
-                std::erase_if(*list, [&](BodyId id)
-                              { return id == self || id == walkers[static_cast<std::size_t>(i)] ||
-                                       std::find(unsure.begin(), unsure.end(), id) != unsure.end(); });
+                std::erase_if(*list,
+                              [&](BodyId id)
+                              {
+                                  return id == self || id == walkers[static_cast<std::size_t>(i)] ||
+                                         std::find(unsure.begin(), unsure.end(), id) != unsure.end();
+                              });
                 std::sort(list->begin(), list->end());
             }
             std::sort(expected.begin(), expected.end());

@@ -109,8 +109,8 @@ TEST(ShapeDistance, TouchGivesTheGapsAnswer)
         const btConvexShape* a;
         const btConvexShape* b;
     } pairs[] = {
-        {"box-capsule", probeBox.get(), capsule.get()}, {"capsule-box", capsule.get(), bodyBox.get()},
-        {"sphere-box", sphere.get(), probeBox.get()},   {"box-sphere", bodyBox.get(), sphere.get()},
+        {"box-capsule", probeBox.get(), capsule.get()},  {"capsule-box", capsule.get(), bodyBox.get()},
+        {"sphere-box", sphere.get(), probeBox.get()},    {"box-sphere", bodyBox.get(), sphere.get()},
         {"capsule-sphere", capsule.get(), sphere.get()},
     };
     std::mt19937 random(11);
@@ -124,14 +124,16 @@ TEST(ShapeDistance, TouchGivesTheGapsAnswer)
         for (int i = 0; i < 4000; ++i)
         {
             const bool isUpright = i % 4 != 0;
-            const btQuaternion turn = isUpright ? btQuaternion(btVector3(0.0f, 1.0f, 0.0f), angle(random))
-                                                : btQuaternion(unit(random), unit(random), unit(random), 1.5f).normalized();
+            const btQuaternion turn = isUpright
+                                          ? btQuaternion(btVector3(0.0f, 1.0f, 0.0f), angle(random))
+                                          : btQuaternion(unit(random), unit(random), unit(random), 1.5f).normalized();
             const btTransform fa(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), isUpright ? angle(random) : 0.0f),
                                  btVector3(0.0f, 0.0f, 0.0f));
             btTransform fb(turn, btVector3(around(random), around(random), around(random)));
             // Slide b out from a's centre until it is within a few millimetres of touching (the gap grows
             // along the way, so halving the interval finds the spot).
-            const btVector3 away = fb.getOrigin().fuzzyZero() ? btVector3(1.0f, 0.0f, 0.0f) : fb.getOrigin().normalized();
+            const btVector3 away =
+                fb.getOrigin().fuzzyZero() ? btVector3(1.0f, 0.0f, 0.0f) : fb.getOrigin().normalized();
             const float target = 0.003f * unit(random);
             float inside = 0.0f;
             float outside = 4.0f;
