@@ -177,6 +177,7 @@ std::optional<float> RoundedBoxGap(const Rounded& rounded, const btBoxShape& box
         std::sqrt(SegmentBox2(toBox * rounded.p, toBox * rounded.q, box.getHalfExtentsWithoutMargin(), nearest));
     return distance - rounded.radius - box.getMargin();
 }
+
 // Touch answers from bounds only where they clear the threshold by this much (metres): far more than the
 // rounding in the exact gap, so the answer is the one Gap gives.
 constexpr float kSureBy = 1e-4f;
