@@ -108,24 +108,9 @@ btScalar PhysicsIslandSolver::solveGroup(btCollisionObject** bodies, int bodyCou
 
 void PhysicsIslandSolver::ConvertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info)
 {
-    pool.resize(1);
+    pool.clear();
     kinematics.clear();
-    Body& fixed = pool[0];
-    fixed.original = nullptr;
-    fixed.scalarInvMass = 0.0f;
-    fixed.canTurn = false;
-    fixed.deltaLinear.setZero();
-    fixed.deltaAngular.setZero();
-    fixed.push.setZero();
-    fixed.turn.setZero();
-    fixed.invMass.setZero();
-    fixed.linearFactor.setZero();
-    fixed.angularFactor.setZero();
-    fixed.linearVelocity.setZero();
-    fixed.angularVelocity.setZero();
-    fixed.forceImpulse.setZero();
-    fixed.torqueImpulse.setZero();
-    fixed.frame.setIdentity();
+    AddStatic();
     // A body's solver index lives in its companion id while the group is solved; one left over from
     // another solver must not be taken for ours.
     for (int i = 0; i < bodyCount; ++i)
@@ -140,6 +125,24 @@ void PhysicsIslandSolver::ConvertBodies(btCollisionObject** bodies, int bodyCoun
             rb->setCompanionId(AddBody(*rb, info));
         }
     }
+}
+
+int PhysicsIslandSolver::AddStatic()
+{
+    Body& body = pool.emplace_back();
+    body.deltaLinear.setZero();
+    body.deltaAngular.setZero();
+    body.push.setZero();
+    body.turn.setZero();
+    body.invMass.setZero();
+    body.linearFactor.setZero();
+    body.angularFactor.setZero();
+    body.linearVelocity.setZero();
+    body.angularVelocity.setZero();
+    body.forceImpulse.setZero();
+    body.torqueImpulse.setZero();
+    body.frame.setIdentity();
+    return static_cast<int>(pool.size()) - 1;
 }
 
 int PhysicsIslandSolver::AddBody(btRigidBody& rb, const btContactSolverInfo& info)
@@ -240,13 +243,17 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
         btPersistentManifold& manifold = *manifolds[m];
         const btCollisionObject& objectA = *manifold.getBody0();
         const btCollisionObject& objectB = *manifold.getBody1();
-        const int a = BodyOf(objectA, info);
-        const int b = BodyOf(objectB, info);
+        int a = BodyOf(objectA, info);
+        int b = BodyOf(objectB, info);
         // Two bodies that do not move get no response.
         if (pool[static_cast<std::size_t>(a)].invMass.fuzzyZero() && pool[static_cast<std::size_t>(b)].invMass.fuzzyZero())
         {
             continue;
         }
+        // Each manifold gets a static body of its own: the solver writes its (zero) velocity change with every
+        // row, and one shared by all the floor's contacts would make each of them wait for the one before.
+        a = a == 0 ? AddStatic() : a;
+        b = b == 0 ? AddStatic() : b;
         for (int i = 0; i < manifold.getNumContacts(); ++i)
         {
             btManifoldPoint& point = manifold.getContactPoint(i);
@@ -565,9 +572,12 @@ void PhysicsIslandSolver::Finish(const btContactSolverInfo& info)
             contacts[i].point->m_appliedImpulseLateral1 = frictions[i].applied;
         }
     }
-    for (std::size_t i = 1; i < pool.size(); ++i)
+    for (Body& body : pool)
     {
-        Body& body = pool[i];
+        if (body.original == nullptr)
+        {
+            continue;
+        }
         btRigidBody& rb = *body.original;
         rb.setCompanionId(-1);
         if (rb.getInvMass() == 0.0f)

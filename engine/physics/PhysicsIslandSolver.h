@@ -87,10 +87,12 @@ private:
     [[nodiscard]] bool Covers(btPersistentManifold** manifolds, int manifoldCount, int constraintCount,
                               const btContactSolverInfo& info) const;
     void ConvertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info);
-    /// The solver body of a manifold's body: the fixed one for a static body, one added on first sight for a
+    /// The solver body of a manifold's body: 0 for a static body, one added on first sight for a
     /// kinematic body (or a moving one missing from the group).
     int BodyOf(const btCollisionObject& object, const btContactSolverInfo& info);
     int AddBody(btRigidBody& rb, const btContactSolverInfo& info);
+    /// A body that does not move, standing for the static ones.
+    int AddStatic();
     void ConvertContacts(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
     void SetUpContact(Row& row, const btManifoldPoint& point, const btVector3& relA, const btVector3& relB,
                       btScalar relativeVelocity, const btContactSolverInfo& info);
@@ -104,7 +106,7 @@ private:
     void Finish(const btContactSolverInfo& info);
 
     std::unique_ptr<btConstraintSolver> general;
-    std::vector<Body> pool; ///< pool[0] stands for every static body
+    std::vector<Body> pool; ///< pool[0] stands for the static bodies until a manifold gets one of its own
     std::vector<std::pair<const btCollisionObject*, int>> kinematics;
     std::vector<Row> contacts;
     std::vector<Row> frictions; ///< frictions[i] is the friction of contacts[i]
