@@ -226,6 +226,7 @@ int PhysicsIslandSolver::BodyOf(const btCollisionObject& object, const btContact
 void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int manifoldCount,
                                           const btContactSolverInfo& info)
 {
+    invTimeStep = 1.0f / info.m_timeStep;
     // Room for every point, so filling a row writes it once; the lists are cut to what was used.
     std::size_t room = 0;
     for (int m = 0; m < manifoldCount; ++m)
@@ -320,7 +321,7 @@ void PhysicsIslandSolver::SetUpContact(Row& row, const btManifoldPoint& point, c
     const btRigidBody* rbA = bodyA.original;
     const btRigidBody* rbB = bodyB.original;
     const btVector3& normal = point.m_normalWorldOnB;
-    const btScalar invDt = 1.0f / info.m_timeStep;
+    const btScalar invDt = invTimeStep;
     const btScalar penetration = point.getDistance() + info.m_linearSlop;
     const bool isSplit = info.m_splitImpulse != 0 && penetration <= info.m_splitImpulsePenetrationThreshold;
     const btScalar erp = isSplit ? info.m_erp2 : info.m_erp;
@@ -342,6 +343,7 @@ void PhysicsIslandSolver::SetUpContact(Row& row, const btManifoldPoint& point, c
         denominator += rbB->getInvMass() + (bodyB.canTurn ? normal.dot((-row.angularB).cross(relB)) : 0.0f);
     }
     row.jacobianInv = info.m_sor / (denominator + cfm);
+    row.perImpulse = (denominator + cfm) / info.m_sor;
 
     const btScalar restitution =
         std::max(0.0f, Restitution(relativeVelocity, point.m_combinedRestitution, info.m_restitutionVelocityThreshold));
@@ -433,6 +435,7 @@ void PhysicsIslandSolver::SetUpFriction(Row& row, const btVector3& direction, co
                     row.crossB.dot(bodyB.angularVelocity + bodyB.torqueImpulse);
     }
     row.jacobianInv = info.m_sor / denominator;
+    row.perImpulse = denominator / info.m_sor;
     row.rhs = -velocity * row.jacobianInv;
     row.rhsPush = 0.0f;
     row.cfm = 0.0f;
@@ -481,7 +484,7 @@ btScalar PhysicsIslandSolver::SolveRow(Row& row)
         bodyA.deltaAngular += row.angularA * (delta * bodyA.angularFactor);
         bodyB.deltaAngular += row.angularB * (delta * bodyB.angularFactor);
     }
-    return delta / row.jacobianInv;
+    return delta * row.perImpulse;
 }
 
 btScalar PhysicsIslandSolver::SolvePush(Row& row)
@@ -510,7 +513,7 @@ btScalar PhysicsIslandSolver::SolvePush(Row& row)
     bodyB.push -= row.normal * bodyB.invMass * delta;
     bodyA.turn += row.angularA * (delta * bodyA.angularFactor);
     bodyB.turn += row.angularB * (delta * bodyB.angularFactor);
-    return delta / row.jacobianInv;
+    return delta * row.perImpulse;
 }
 
 void PhysicsIslandSolver::Iterate(const btContactSolverInfo& info)

@@ -64,23 +64,26 @@ private:
     struct Row
     {
         Row() {} // NOLINT: left unset on purpose
+        // What every solve of a row between bodies that cannot turn reads, on one cache line.
         btVector3 normal; ///< on A; B's is its negative
-        btVector3 crossA; ///< A's lever arm across the normal
-        btVector3 crossB; ///< B's, of the negated normal
-        btVector3 angularA;
-        btVector3 angularB;
         btScalar jacobianInv;
+        btScalar perImpulse; ///< its inverse: the velocity change along the row of a unit impulse
         btScalar rhs;
-        btScalar rhsPush;
         btScalar cfm;
         btScalar lower;
         btScalar upper;
         btScalar applied;
-        btScalar appliedPush;
-        btScalar friction;
         int bodyA;
         int bodyB;
         bool isLinear; ///< neither body can turn
+        // The rest.
+        btVector3 crossA; ///< A's lever arm across the normal
+        btVector3 crossB; ///< B's, of the negated normal
+        btVector3 angularA;
+        btVector3 angularB;
+        btScalar rhsPush;
+        btScalar appliedPush;
+        btScalar friction;
         btManifoldPoint* point;
     };
 
@@ -111,6 +114,7 @@ private:
     std::vector<Row> contacts;
     std::vector<Row> frictions; ///< frictions[i] is the friction of contacts[i]
     std::size_t rowCount = 0;   ///< the rows of this group; the lists keep their room
+    btScalar invTimeStep = 0.0f;
     long long ownSolves = 0;
     long long generalSolves = 0;
 };
