@@ -247,7 +247,8 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
         int a = BodyOf(objectA, info);
         int b = BodyOf(objectB, info);
         // Two bodies that do not move get no response.
-        if (pool[static_cast<std::size_t>(a)].invMass.fuzzyZero() && pool[static_cast<std::size_t>(b)].invMass.fuzzyZero())
+        if (pool[static_cast<std::size_t>(a)].invMass.fuzzyZero() &&
+            pool[static_cast<std::size_t>(b)].invMass.fuzzyZero())
         {
             continue;
         }
@@ -314,7 +315,8 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
 }
 
 void PhysicsIslandSolver::SetUpContact(Row& row, const btManifoldPoint& point, const btVector3& relA,
-                                       const btVector3& relB, btScalar relativeVelocity, const btContactSolverInfo& info)
+                                       const btVector3& relB, btScalar relativeVelocity,
+                                       const btContactSolverInfo& info)
 {
     Body& bodyA = pool[static_cast<std::size_t>(row.bodyA)];
     Body& bodyB = pool[static_cast<std::size_t>(row.bodyB)];
@@ -496,8 +498,8 @@ btScalar PhysicsIslandSolver::SolvePush(Row& row)
     Body& bodyA = pool[static_cast<std::size_t>(row.bodyA)];
     Body& bodyB = pool[static_cast<std::size_t>(row.bodyB)];
     btScalar delta = row.rhsPush - row.appliedPush * row.cfm;
-    const btScalar along = row.normal.dot(bodyA.push - bodyB.push) + row.crossA.dot(bodyA.turn) +
-                           row.crossB.dot(bodyB.turn);
+    const btScalar along =
+        row.normal.dot(bodyA.push - bodyB.push) + row.crossA.dot(bodyA.turn) + row.crossB.dot(bodyB.turn);
     delta -= along * row.jacobianInv;
     const btScalar sum = row.appliedPush + delta;
     if (sum < row.lower)

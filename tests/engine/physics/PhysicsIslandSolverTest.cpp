@@ -22,8 +22,7 @@ constexpr float kStep = 0.02f;
 /// A Bullet world with either solver, set up as the game's (six rounds) and holding what it is given.
 struct World
 {
-    explicit World(bool useIslandSolver)
-        : dispatcher(&configuration)
+    explicit World(bool useIslandSolver) : dispatcher(&configuration)
     {
         auto general = std::make_unique<btSequentialImpulseConstraintSolver>();
         if (useIslandSolver)
@@ -206,9 +205,9 @@ TEST(PhysicsIslandSolver, EndsWhereTheGeneralSolverEnds)
         }
         const btVector3 want = expected.getWorldTransform().getOrigin();
         const btVector3 got = actual.getWorldTransform().getOrigin();
-        EXPECT_LT((want - got).length(), c.tolerance) << "general (" << want.x() << ", " << want.y() << ", "
-                                                      << want.z() << "), island (" << got.x() << ", " << got.y()
-                                                      << ", " << got.z() << ")";
+        EXPECT_LT((want - got).length(), c.tolerance)
+            << "general (" << want.x() << ", " << want.y() << ", " << want.z() << "), island (" << got.x() << ", "
+            << got.y() << ", " << got.z() << ")";
         EXPECT_LT((expected.getLinearVelocity() - actual.getLinearVelocity()).length(), 0.05f);
         const btScalar turn = std::abs(expected.getOrientation().dot(actual.getOrientation()));
         EXPECT_GT(turn, 0.999f);
