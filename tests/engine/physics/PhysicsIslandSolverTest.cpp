@@ -1,6 +1,6 @@
 // The island solver against Bullet's general one: the same small scenes (resting, sliding, pushing,
 // bouncing, sunk in, carried by a kinematic body, a tumbling box) stepped in two worlds end where the
-// general solver's end; groups with joints go to the general solver.
+// general solver's end; groups with joints or rolling friction go to the general solver.
 
 #include "engine/physics/PhysicsIslandSolver.h"
 
@@ -267,6 +267,23 @@ TEST(PhysicsIslandSolver, JointsGoToTheGeneralSolver)
     // Hung by its corner: the corner stays where it was pinned.
     const btVector3 corner = crate.getWorldTransform() * btVector3(0.4f, 0.4f, 0.4f);
     EXPECT_LT((corner - btVector3(0.4f, 3.4f, 0.4f)).length(), 0.05f);
+}
+
+TEST(PhysicsIslandSolver, RollingFrictionGoesToTheGeneralSolver)
+{
+    Shapes shapes;
+    World w(true);
+    w.Add(shapes.floor, 0.0f, At(btVector3(0.0f, -0.5f, 0.0f)));
+    btRigidBody& ball = w.Add(shapes.ball, 2.0f, At(btVector3(0.0f, 0.25f, 0.0f)));
+    ball.setRollingFriction(0.2f);
+    ball.setAngularVelocity(btVector3(0.0f, 0.0f, -8.0f));
+    for (int i = 0; i < 100; ++i)
+    {
+        Step(w);
+    }
+    EXPECT_GT(w.island->GeneralSolves(), 0);
+    // Rolling friction stops it rolling; without it, it would roll on for ever.
+    EXPECT_LT(ball.getAngularVelocity().length(), 0.5f);
 }
 
 } // namespace
