@@ -285,6 +285,14 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
             contact.isLinear = !bodyA.canTurn && !bodyB.canTurn;
             SetUpContact(contact, point, relA, relB, normalVelocity, info);
 
+            Row& friction = frictions[index];
+            if (point.m_combinedFriction == 0.0f && point.m_appliedImpulseLateral1 == 0.0f)
+            {
+                // Frictionless (a fighter's body): its row could only ever hold a zero impulse.
+                friction.friction = 0.0f;
+                friction.applied = 0.0f;
+                continue;
+            }
             // Friction against the sliding direction, or any direction across the normal when not sliding.
             btVector3 direction = velocity - point.m_normalWorldOnB * normalVelocity;
             const btScalar sliding = direction.length2();
@@ -298,7 +306,6 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
                 btPlaneSpace1(point.m_normalWorldOnB, direction, second);
             }
             point.m_lateralFrictionDir1 = direction;
-            Row& friction = frictions[index];
             friction.bodyA = a;
             friction.bodyB = b;
             friction.isLinear = contact.isLinear;
@@ -552,7 +559,7 @@ void PhysicsIslandSolver::Iterate(const btContactSolverInfo& info)
         {
             Row& row = frictions[i];
             const btScalar pushed = contacts[i].applied;
-            if (pushed > 0.0f)
+            if (pushed > 0.0f && row.friction != 0.0f)
             {
                 row.lower = -(row.friction * pushed);
                 row.upper = row.friction * pushed;

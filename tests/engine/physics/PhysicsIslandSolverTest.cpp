@@ -94,9 +94,9 @@ struct Shapes
 /// Fills a world; returns the body the scene is judged by. Fighters cannot turn, as in the game.
 using Scene = std::function<btRigidBody&(World&, Shapes&)>;
 
-btRigidBody& Fighter(World& w, Shapes& s, const btVector3& at)
+btRigidBody& Fighter(World& w, Shapes& s, const btVector3& at, float friction = 0.5f)
 {
-    btRigidBody& body = w.Add(s.fighter, 70.0f, At(at));
+    btRigidBody& body = w.Add(s.fighter, 70.0f, At(at), friction);
     body.setAngularFactor(btVector3(0.0f, 0.0f, 0.0f));
     return body;
 }
@@ -136,6 +136,14 @@ std::vector<Case> Cases()
              w.Add(s.floor, 0.0f, At(btVector3(0.0f, -0.5f, 0.0f)));
              Fighter(w, s, btVector3(0.0f, 0.9f, 0.0f)).setLinearVelocity(btVector3(3.0f, 0.0f, 0.0f));
              return Fighter(w, s, btVector3(0.7f, 0.9f, 0.05f));
+         },
+         100, 2e-3f},
+        {"frictionless fighters pushing on a frictionless floor",
+         [](World& w, Shapes& s) -> btRigidBody&
+         {
+             w.Add(s.floor, 0.0f, At(btVector3(0.0f, -0.5f, 0.0f)), 0.0f);
+             Fighter(w, s, btVector3(0.0f, 0.9f, 0.0f), 0.0f).setLinearVelocity(btVector3(3.0f, 0.0f, 0.5f));
+             return Fighter(w, s, btVector3(0.7f, 0.9f, 0.05f), 0.0f);
          },
          100, 2e-3f},
         {"ball bouncing",
