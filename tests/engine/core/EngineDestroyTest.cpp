@@ -115,7 +115,8 @@ TEST_F(EngineDestroy, SeveralChildrenTakenOutGoInSceneOrder)
     engine->Step();
     EXPECT_EQ(Count("A.OnDestroy"), 1);
     EXPECT_EQ(Count("B.OnDestroy"), 1);
-    const auto at = [&](const char* entry) { return std::find(journal.begin(), journal.end(), entry) - journal.begin(); };
+    const auto at = [&](const char* entry)
+    { return std::find(journal.begin(), journal.end(), entry) - journal.begin(); };
     EXPECT_LT(at("A.OnDestroy"), at("B.OnDestroy")) << "strays go in the order the scene holds them";
     EXPECT_EQ(Count("K.OnDestroy"), 0);
     EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u);
