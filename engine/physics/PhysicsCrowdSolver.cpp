@@ -24,6 +24,32 @@ constexpr int kBodiesPerChunk = 64;
 constexpr int kSlices = 512;
 // In place of a solver body: one that does not move but several tasks may write to (a kinematic body).
 constexpr int kSharedBody = -2;
+// Room a step-to-step buffer gets beyond what it needs now, so a crowd that packs tighter every step does not
+// reallocate it every step.
+constexpr int kHeadroomDivisor = 16;
+
+// Sizes a buffer whose contents are rewritten before they are read. One that must grow lets go of its old
+// storage first: copying it over would hold both at once, and a growing crowd's peak memory was one of those
+// moments.
+template <typename T> void Refit(btAlignedObjectArray<T>& pool, int count)
+{
+    if (pool.capacity() < count)
+    {
+        pool.clear();
+        pool.reserve(count + count / kHeadroomDivisor);
+    }
+    pool.resizeNoInitialize(count);
+}
+
+template <typename T> void Refit(std::vector<T>& list, std::size_t count)
+{
+    if (list.capacity() < count)
+    {
+        std::vector<T>().swap(list);
+        list.reserve(count + count / kHeadroomDivisor);
+    }
+    list.resize(count);
+}
 
 } // namespace
 
@@ -34,11 +60,7 @@ void PhysicsCrowdSolver::convertBodies(btCollisionObject** bodies, int bodyCount
     // As Bullet's, whose loop over the bodies runs serially here: each body is converted on its own.
     m_kinematicBodyUniqueIdToSolverBodyTable.resize(0);
     // Room for the static body's copies too, and for a growing island, so the pool is not copied each step.
-    const int room = bodyCount + 1 + kMaxStrips + 1;
-    if (m_tmpSolverBodyPool.capacity() < room)
-    {
-        m_tmpSolverBodyPool.reserve(room + room / 16);
-    }
+    Refit(m_tmpSolverBodyPool, bodyCount + 1 + kMaxStrips + 1);
     m_tmpSolverBodyPool.resizeNoInitialize(bodyCount + 1);
     m_fixedBodyId = bodyCount;
     initSolverBody(&m_tmpSolverBodyPool[m_fixedBodyId], nullptr, info.m_timeStep);
@@ -72,25 +94,13 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
         return;
     }
-    // Finds each contact's bodies and places its rows, in the manifolds' order. With the manifolds in task
-    // order each task's rows lie together, and no two workers write to one cache line.
-    AllocateRows(sortedManifolds.data(), manifoldCount, info);
-    isSplit = m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
-    if (isSplit)
-    {
-        FindTaskRows(info);
-    }
-    m_useBatching = isSplit;
+    // Finds each contact's bodies and places its rows, in the task order. Each task's rows lie together, and
+    // no two workers write to one cache line.
+    AllocateRows(info);
+    FindTaskRows(info);
+    m_useBatching = true;
     // Filling a row in warm-starts its bodies with last step's impulse, so the rows are filled task by task
     // like the solve.
-    if (!isSplit)
-    {
-        for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i)
-        {
-            internalSetupContactConstraints(i, info);
-        }
-        return;
-    }
     ForEachTask(
         [&](int task, int begin, int end)
         {
@@ -105,51 +115,47 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         });
 }
 
-void PhysicsCrowdSolver::AllocateRows(btPersistentManifold** manifolds, int manifoldCount,
-                                      const btContactSolverInfo& info)
+void PhysicsCrowdSolver::AllocateRows(const btContactSolverInfo& info)
 {
-    // Bullet's allocAllContactConstraints, with its per-manifold loops over the workers and its list of the
-    // manifolds' contacts kept from step to step rather than allocated anew. Finding a kinematic body's
-    // solver body may add one, which only the stepping thread may do.
-    const auto size = [](auto& pool, int count)
+    // Bullet's allocAllContactConstraints, with its per-manifold loops over the workers. Its list of every
+    // manifold's contacts is only ever read for the manifold it was just made for, so each chunk makes its own
+    // on the stack: a crowd has thousands of manifolds, and the list took 56 bytes for each.
+    const int manifoldCount = static_cast<int>(sortedManifolds.size());
+    int rows = 0;
+    for (int m = 0; m < manifoldCount; ++m)
     {
-        if (pool.capacity() < count)
+        firstRow[static_cast<std::size_t>(m)] = rows;
+        rows += rowsOfManifold[static_cast<std::size_t>(m)];
+    }
+    firstRow[static_cast<std::size_t>(manifoldCount)] = rows;
+    Refit(m_tmpSolverContactConstraintPool, rows);
+    Refit(m_rollingFrictionIndexTable, rows);
+    Refit(m_tmpSolverContactFrictionConstraintPool, rows * m_numFrictionDirections);
+    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+    const auto allocate = [&](int begin, int end, int /*worker*/)
+    {
+        btContactManifoldCachedInfo chunk[kRowsPerChunk];
+        for (int from = begin; from < end; from += kRowsPerChunk)
         {
-            pool.reserve(count + count / 16); // Bullet's headroom, so a growing crowd does not copy every step
+            const int count = std::min(kRowsPerChunk, end - from);
+            internalCollectContactManifoldCachedInfo(chunk, sortedManifolds.data() + from, count, info);
+            for (int i = 0; i < count; ++i)
+            {
+                chunk[i].contactIndex = firstRow[static_cast<std::size_t>(from + i)];
+                chunk[i].rollingFrictionIndex = 0;
+            }
+            internalAllocContactConstraints(chunk, count);
         }
-        pool.resizeNoInitialize(count);
     };
-    size(cachedInfo, manifoldCount);
-    const auto collect = [&](int begin, int end, int /*worker*/)
-    { internalCollectContactManifoldCachedInfo(&cachedInfo[begin], manifolds + begin, end - begin, info); };
+    // Finding a kinematic body's solver body may add one, which only the stepping thread may do.
     if (hasKinematic)
     {
-        collect(0, manifoldCount, 0);
+        allocate(0, manifoldCount, 0);
     }
     else
     {
-        workers.ParallelFor(manifoldCount, kRowsPerChunk, collect);
+        workers.ParallelFor(manifoldCount, kRowsPerChunk, allocate);
     }
-    int contacts = 0;
-    int rollingFrictions = 0;
-    for (int m = 0; m < manifoldCount; ++m)
-    {
-        btContactManifoldCachedInfo& manifold = cachedInfo[m];
-        manifold.contactIndex = contacts;
-        manifold.rollingFrictionIndex = rollingFrictions;
-        for (int i = 0; i < manifold.numTouchingContacts; ++i)
-        {
-            rollingFrictions += manifold.contactHasRollingFriction[i] ? 3 : 0; // rolling about three axes
-        }
-        contacts += manifold.numTouchingContacts;
-    }
-    size(m_tmpSolverContactConstraintPool, contacts);
-    size(m_rollingFrictionIndexTable, contacts);
-    size(m_tmpSolverContactFrictionConstraintPool, contacts * m_numFrictionDirections);
-    size(m_tmpSolverContactRollingFrictionConstraintPool, rollingFrictions);
-    workers.ParallelFor(manifoldCount, kRowsPerChunk,
-                        [&](int begin, int end, int /*worker*/)
-                        { internalAllocContactConstraints(&cachedInfo[begin], end - begin); });
 }
 
 bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifoldCount)
@@ -191,7 +197,7 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
         return isMoving ? id : -1;
     };
     // Reading the manifolds is most of the planning's time: over the workers, into a compact list.
-    manifoldBodies.resize(static_cast<std::size_t>(manifoldCount));
+    Refit(manifoldBodies, static_cast<std::size_t>(manifoldCount));
     workers.ParallelFor(manifoldCount, kRowsPerChunk,
                         [&](int begin, int end, int /*worker*/)
                         {
@@ -202,19 +208,38 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
                                 const btCollisionObject* b = manifold.getBody1();
                                 const int bodyA = movingBodyOf(a);
                                 const int bodyB = movingBodyOf(b);
-                                manifoldBodies[static_cast<std::size_t>(m)] = {
-                                    bodyA, bodyB, manifold.getNumContacts(),
-                                    a->isKinematicObject() || b->isKinematicObject(),
-                                    (bodyA == -1 && !a->isStaticObject()) || (bodyB == -1 && !b->isStaticObject())};
+                                // The rows the solver makes: one per point close enough to be processed.
+                                int rows = 0;
+                                bool hasRolling = false;
+                                for (int p = 0; p < manifold.getNumContacts(); ++p)
+                                {
+                                    const btManifoldPoint& point = manifold.getContactPoint(p);
+                                    if (point.getDistance() <= manifold.getContactProcessingThreshold())
+                                    {
+                                        ++rows;
+                                        hasRolling = hasRolling || point.m_combinedRollingFriction > 0.0f;
+                                    }
+                                }
+                                ManifoldBodies& out = manifoldBodies[static_cast<std::size_t>(m)];
+                                out.bodyA = bodyA;
+                                out.bodyB = bodyB;
+                                out.contacts = static_cast<std::uint8_t>(manifold.getNumContacts());
+                                out.rows = static_cast<std::uint8_t>(rows);
+                                out.hasKinematic = a->isKinematicObject() || b->isKinematicObject();
+                                out.hasStill = (bodyA == -1 && !a->isStaticObject()) ||
+                                               (bodyB == -1 && !b->isStaticObject());
+                                out.hasRolling = hasRolling;
                             }
                         });
     long long total = moving;
     hasKinematic = false;
     for (const ManifoldBodies& m : manifoldBodies)
     {
-        if (m.hasStill)
+        if (m.hasStill || m.hasRolling)
         {
-            return false; // a body that does not move but has a solver body of its own: Bullet's order
+            // A body that does not move but has a solver body of its own, or rolling friction (which no
+            // body here has): Bullet's order.
+            return false;
         }
         hasKinematic = hasKinematic || m.hasKinematic;
         for (const int id : {m.bodyA, m.bodyB})
@@ -263,26 +288,37 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
             stripOfBody[static_cast<std::size_t>(i)] = static_cast<int>(stripOfSlice[sliceOf(i)]);
         }
     }
-    // The manifolds in task order, each task's in Bullet's order; the leftovers come last.
-    taskOfManifold.resize(static_cast<std::size_t>(manifoldCount));
+    // The manifolds in task order, each task's in Bullet's order; the leftovers come last. A manifold
+    // without a point to process gives the solver nothing and is left out, unless it has a kinematic body,
+    // whose solver body is made as its manifolds are read.
+    const auto isSolved = [](const ManifoldBodies& m) { return m.rows > 0 || m.hasKinematic; };
     taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
-    for (int m = 0; m < manifoldCount; ++m)
+    std::size_t solved = 0;
+    for (const ManifoldBodies& m : manifoldBodies)
     {
-        const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
-        const int task = TaskOf(bodies.bodyA, bodies.bodyB);
-        taskOfManifold[static_cast<std::size_t>(m)] = task;
-        ++taskStart[static_cast<std::size_t>(task) + 1];
+        if (isSolved(m))
+        {
+            ++taskStart[static_cast<std::size_t>(TaskOf(m.bodyA, m.bodyB)) + 1];
+            ++solved;
+        }
     }
     for (std::size_t t = 1; t < taskStart.size(); ++t)
     {
         taskStart[t] += taskStart[t - 1];
     }
-    sortedManifolds.resize(static_cast<std::size_t>(manifoldCount));
+    Refit(sortedManifolds, solved);
+    Refit(rowsOfManifold, solved);
+    Refit(firstRow, solved + 1);
     fill.assign(taskStart.begin(), taskStart.end() - 1);
     for (int m = 0; m < manifoldCount; ++m)
     {
-        const auto task = static_cast<std::size_t>(taskOfManifold[static_cast<std::size_t>(m)]);
-        sortedManifolds[static_cast<std::size_t>(fill[task]++)] = manifolds[m];
+        const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
+        if (isSolved(bodies))
+        {
+            const auto at = static_cast<std::size_t>(fill[static_cast<std::size_t>(TaskOf(bodies.bodyA, bodies.bodyB))]++);
+            sortedManifolds[at] = manifolds[m];
+            rowsOfManifold[at] = bodies.rows;
+        }
     }
     return true;
 }
@@ -308,11 +344,9 @@ void PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
 {
     // Each manifold's rows follow the rows of the manifolds before it, so a task's first row is its first
     // manifold's.
-    const int manifoldCount = cachedInfo.size();
-    const int rowCount = m_tmpSolverContactConstraintPool.size();
     for (int& start : taskStart)
     {
-        start = start < manifoldCount ? cachedInfo[start].contactIndex : rowCount;
+        start = firstRow[static_cast<std::size_t>(start)];
     }
     // Every contact with the floor names the one solver body that stands for all static bodies; the solver
     // writes its (zero) velocity change each time, so a shared one would bounce between the workers' caches.
