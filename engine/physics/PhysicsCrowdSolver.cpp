@@ -4,6 +4,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine
 {
@@ -96,7 +97,13 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
     }
     // Finds each contact's bodies and places its rows, in the task order. Each task's rows lie together, and
     // no two workers write to one cache line.
-    AllocateRows(info);
+    isSplit = AllocateRows(info);
+    if (!isSplit)
+    {
+        m_useBatching = false;
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+        return;
+    }
     FindTaskRows(info);
     m_useBatching = true;
     // Filling a row in warm-starts its bodies with last step's impulse, so the rows are filled task by task
@@ -115,47 +122,78 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         });
 }
 
-void PhysicsCrowdSolver::AllocateRows(const btContactSolverInfo& info)
+bool PhysicsCrowdSolver::AllocateRows(const btContactSolverInfo& info)
 {
     // Bullet's allocAllContactConstraints, with its per-manifold loops over the workers. Its list of every
     // manifold's contacts is only ever read for the manifold it was just made for, so each chunk makes its own
-    // on the stack: a crowd has thousands of manifolds, and the list took 56 bytes for each.
+    // on the stack (a crowd has thousands of manifolds, and the list took 56 bytes for each): once to count
+    // the rows, and again, on the same worker and so from its cache, to place them.
     const int manifoldCount = static_cast<int>(sortedManifolds.size());
+    std::atomic<bool> hasRolling{false};
+    const auto forEachChunk = [&](const auto& body)
+    {
+        const auto chunks = [&](int begin, int end, int /*worker*/)
+        {
+            btContactManifoldCachedInfo chunk[kRowsPerChunk];
+            for (int from = begin; from < end; from += kRowsPerChunk)
+            {
+                const int count = std::min(kRowsPerChunk, end - from);
+                internalCollectContactManifoldCachedInfo(chunk, sortedManifolds.data() + from, count, info);
+                body(chunk, from, count);
+            }
+        };
+        // Finding a kinematic body's solver body may add one, which only the stepping thread may do.
+        if (hasKinematic)
+        {
+            chunks(0, manifoldCount, 0);
+        }
+        else
+        {
+            workers.ParallelFor(manifoldCount, kRowsPerChunk, chunks);
+        }
+    };
+    forEachChunk(
+        [&](const btContactManifoldCachedInfo* chunk, int from, int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                firstRow[static_cast<std::size_t>(from + i)] = chunk[i].numTouchingContacts;
+                for (int p = 0; p < chunk[i].numTouchingContacts; ++p)
+                {
+                    if (chunk[i].contactHasRollingFriction[p])
+                    {
+                        hasRolling.store(true, std::memory_order_relaxed);
+                    }
+                }
+            }
+        });
+    if (hasRolling.load())
+    {
+        return false; // no body here rolls; one that does is left to Bullet's order
+    }
     int rows = 0;
     for (int m = 0; m < manifoldCount; ++m)
     {
+        const int count = firstRow[static_cast<std::size_t>(m)];
         firstRow[static_cast<std::size_t>(m)] = rows;
-        rows += rowsOfManifold[static_cast<std::size_t>(m)];
+        rows += count;
     }
     firstRow[static_cast<std::size_t>(manifoldCount)] = rows;
     Refit(m_tmpSolverContactConstraintPool, rows);
     Refit(m_rollingFrictionIndexTable, rows);
     Refit(m_tmpSolverContactFrictionConstraintPool, rows * m_numFrictionDirections);
     m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
-    const auto allocate = [&](int begin, int end, int /*worker*/)
-    {
-        btContactManifoldCachedInfo chunk[kRowsPerChunk];
-        for (int from = begin; from < end; from += kRowsPerChunk)
+    forEachChunk(
+        [&](btContactManifoldCachedInfo* chunk, int from, int count)
         {
-            const int count = std::min(kRowsPerChunk, end - from);
-            internalCollectContactManifoldCachedInfo(chunk, sortedManifolds.data() + from, count, info);
             for (int i = 0; i < count; ++i)
             {
                 chunk[i].contactIndex = firstRow[static_cast<std::size_t>(from + i)];
                 chunk[i].rollingFrictionIndex = 0;
             }
             internalAllocContactConstraints(chunk, count);
-        }
-    };
-    // Finding a kinematic body's solver body may add one, which only the stepping thread may do.
-    if (hasKinematic)
-    {
-        allocate(0, manifoldCount, 0);
-    }
-    else
-    {
-        workers.ParallelFor(manifoldCount, kRowsPerChunk, allocate);
-    }
+        });
+    return true;
 }
 
 bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifoldCount)
@@ -208,38 +246,22 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
                                 const btCollisionObject* b = manifold.getBody1();
                                 const int bodyA = movingBodyOf(a);
                                 const int bodyB = movingBodyOf(b);
-                                // The rows the solver makes: one per point close enough to be processed.
-                                int rows = 0;
-                                bool hasRolling = false;
-                                for (int p = 0; p < manifold.getNumContacts(); ++p)
-                                {
-                                    const btManifoldPoint& point = manifold.getContactPoint(p);
-                                    if (point.getDistance() <= manifold.getContactProcessingThreshold())
-                                    {
-                                        ++rows;
-                                        hasRolling = hasRolling || point.m_combinedRollingFriction > 0.0f;
-                                    }
-                                }
                                 ManifoldBodies& out = manifoldBodies[static_cast<std::size_t>(m)];
                                 out.bodyA = bodyA;
                                 out.bodyB = bodyB;
-                                out.contacts = static_cast<std::uint8_t>(manifold.getNumContacts());
-                                out.rows = static_cast<std::uint8_t>(rows);
+                                out.contacts = manifold.getNumContacts();
                                 out.hasKinematic = a->isKinematicObject() || b->isKinematicObject();
                                 out.hasStill = (bodyA == -1 && !a->isStaticObject()) ||
                                                (bodyB == -1 && !b->isStaticObject());
-                                out.hasRolling = hasRolling;
                             }
                         });
     long long total = moving;
     hasKinematic = false;
     for (const ManifoldBodies& m : manifoldBodies)
     {
-        if (m.hasStill || m.hasRolling)
+        if (m.hasStill)
         {
-            // A body that does not move but has a solver body of its own, or rolling friction (which no
-            // body here has): Bullet's order.
-            return false;
+            return false; // a body that does not move but has a solver body of its own: Bullet's order
         }
         hasKinematic = hasKinematic || m.hasKinematic;
         for (const int id : {m.bodyA, m.bodyB})
@@ -289,9 +311,9 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
         }
     }
     // The manifolds in task order, each task's in Bullet's order; the leftovers come last. A manifold
-    // without a point to process gives the solver nothing and is left out, unless it has a kinematic body,
-    // whose solver body is made as its manifolds are read.
-    const auto isSolved = [](const ManifoldBodies& m) { return m.rows > 0 || m.hasKinematic; };
+    // without points gives the solver nothing and is left out, unless it has a kinematic body, whose solver
+    // body is made as its manifolds are read.
+    const auto isSolved = [](const ManifoldBodies& m) { return m.contacts > 0 || m.hasKinematic; };
     taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
     std::size_t solved = 0;
     for (const ManifoldBodies& m : manifoldBodies)
@@ -307,7 +329,6 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
         taskStart[t] += taskStart[t - 1];
     }
     Refit(sortedManifolds, solved);
-    Refit(rowsOfManifold, solved);
     Refit(firstRow, solved + 1);
     fill.assign(taskStart.begin(), taskStart.end() - 1);
     for (int m = 0; m < manifoldCount; ++m)
@@ -317,7 +338,6 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
         {
             const auto at = static_cast<std::size_t>(fill[static_cast<std::size_t>(TaskOf(bodies.bodyA, bodies.bodyB))]++);
             sortedManifolds[at] = manifolds[m];
-            rowsOfManifold[at] = bodies.rows;
         }
     }
     return true;

@@ -13,7 +13,6 @@
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolverMt.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -35,8 +34,9 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 private:
-    /// Finds the contacts of the manifolds in `sortedManifolds` and places their rows, in that order.
-    void AllocateRows(const btContactSolverInfo& info);
+    /// Finds the contacts of the manifolds in `sortedManifolds` and places their rows, in that order; false
+    /// (and nothing placed) when a contact has rolling friction.
+    bool AllocateRows(const btContactSolverInfo& info);
     /// Cuts the moving bodies into strips and puts the manifolds the solver needs in task order
     /// (`sortedManifolds`); false when the island has too few moving bodies to split.
     bool PlanTasks(btPersistentManifold** manifolds, int manifoldCount);
@@ -72,11 +72,9 @@ private:
     {
         int bodyA = -1; ///< solver body, or -1 for a static one, -2 for a kinematic one
         int bodyB = -1;
-        std::uint8_t contacts = 0; ///< all its points
-        std::uint8_t rows = 0;     ///< the points the solver makes rows for
+        int contacts = 0;
         bool hasKinematic = false;
         bool hasStill = false; ///< a body that is neither moving, static nor kinematic
-        bool hasRolling = false;
     };
 
     PhysicsWorkers& workers;
@@ -89,8 +87,7 @@ private:
     std::vector<int> stripOfBody;               ///< per solver body: its strip, or -1 for one that does not move
     std::vector<ManifoldBodies> manifoldBodies;         ///< per manifold in the island's order
     std::vector<btPersistentManifold*> sortedManifolds; ///< those the solver needs, in task order
-    std::vector<std::uint8_t> rowsOfManifold;           ///< per sorted manifold
-    std::vector<int> firstRow;                          ///< per sorted manifold; one more entry ends the last
+    std::vector<int> firstRow; ///< per sorted manifold (its rows while they are counted); one more ends the last
     std::vector<int> fill;
     std::vector<int> taskStart; ///< per task and the leftovers: first manifold, then first row; one more ends the last
     std::vector<btScalar> residuals; ///< per task and the leftovers: velocity then push residual
