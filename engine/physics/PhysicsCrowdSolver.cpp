@@ -95,14 +95,20 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
         return;
     }
-    // Finds each contact's bodies and places its rows, in the task order. Each task's rows lie together, and
-    // no two workers write to one cache line.
-    isSplit = AllocateRows(info);
+    // Counts each manifold's rows and places them in the task order: each task's rows lie together, and no
+    // two workers write to one cache line.
+    isSplit = CountRows(info);
     if (!isSplit)
     {
         m_useBatching = false;
         btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
         return;
+    }
+    // Finding a kinematic body's solver body may add one, which only the stepping thread may do; otherwise
+    // each task places its own rows just before it fills them, from its own cache.
+    if (hasKinematic)
+    {
+        PlaceRows(0, static_cast<int>(sortedManifolds.size()), info);
     }
     FindTaskRows(info);
     m_useBatching = true;
@@ -111,6 +117,11 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
     ForEachTask(
         [&](int task, int begin, int end)
         {
+            const auto t = static_cast<std::size_t>(task);
+            if (!hasKinematic)
+            {
+                PlaceRows(taskManifolds[t], taskManifolds[t + 1], info);
+            }
             const int copy = firstCopy + task;
             for (int i = begin; i < end; ++i)
             {
@@ -122,40 +133,21 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         });
 }
 
-bool PhysicsCrowdSolver::AllocateRows(const btContactSolverInfo& info)
+bool PhysicsCrowdSolver::CountRows(const btContactSolverInfo& info)
 {
-    // Bullet's allocAllContactConstraints, with its per-manifold loops over the workers. Its list of every
-    // manifold's contacts is only ever read for the manifold it was just made for, so each chunk makes its own
-    // on the stack (a crowd has thousands of manifolds, and the list took 56 bytes for each): once to count
-    // the rows, and again, on the same worker and so from its cache, to place them.
+    // Bullet's allocAllContactConstraints is split in two: counting each manifold's rows and placing them.
+    // Its list of every manifold's contacts is only ever read for the manifold it was just made for, so each
+    // chunk makes its own on the stack (a crowd has thousands of manifolds, and the list took 56 bytes each).
     const int manifoldCount = static_cast<int>(sortedManifolds.size());
     std::atomic<bool> hasRolling{false};
-    const auto forEachChunk = [&](const auto& body)
+    const auto count = [&](int begin, int end, int /*worker*/)
     {
-        const auto chunks = [&](int begin, int end, int /*worker*/)
+        btContactManifoldCachedInfo chunk[kRowsPerChunk];
+        for (int from = begin; from < end; from += kRowsPerChunk)
         {
-            btContactManifoldCachedInfo chunk[kRowsPerChunk];
-            for (int from = begin; from < end; from += kRowsPerChunk)
-            {
-                const int count = std::min(kRowsPerChunk, end - from);
-                internalCollectContactManifoldCachedInfo(chunk, sortedManifolds.data() + from, count, info);
-                body(chunk, from, count);
-            }
-        };
-        // Finding a kinematic body's solver body may add one, which only the stepping thread may do.
-        if (hasKinematic)
-        {
-            chunks(0, manifoldCount, 0);
-        }
-        else
-        {
-            workers.ParallelFor(manifoldCount, kRowsPerChunk, chunks);
-        }
-    };
-    forEachChunk(
-        [&](const btContactManifoldCachedInfo* chunk, int from, int count)
-        {
-            for (int i = 0; i < count; ++i)
+            const int n = std::min(kRowsPerChunk, end - from);
+            internalCollectContactManifoldCachedInfo(chunk, sortedManifolds.data() + from, n, info);
+            for (int i = 0; i < n; ++i)
             {
                 firstRow[static_cast<std::size_t>(from + i)] = chunk[i].numTouchingContacts;
                 for (int p = 0; p < chunk[i].numTouchingContacts; ++p)
@@ -166,7 +158,17 @@ bool PhysicsCrowdSolver::AllocateRows(const btContactSolverInfo& info)
                     }
                 }
             }
-        });
+        }
+    };
+    // Finding a kinematic body's solver body may add one, which only the stepping thread may do.
+    if (hasKinematic)
+    {
+        count(0, manifoldCount, 0);
+    }
+    else
+    {
+        workers.ParallelFor(manifoldCount, kRowsPerChunk, count);
+    }
     if (hasRolling.load())
     {
         return false; // no body here rolls; one that does is left to Bullet's order
@@ -174,26 +176,32 @@ bool PhysicsCrowdSolver::AllocateRows(const btContactSolverInfo& info)
     int rows = 0;
     for (int m = 0; m < manifoldCount; ++m)
     {
-        const int count = firstRow[static_cast<std::size_t>(m)];
+        const int n = firstRow[static_cast<std::size_t>(m)];
         firstRow[static_cast<std::size_t>(m)] = rows;
-        rows += count;
+        rows += n;
     }
     firstRow[static_cast<std::size_t>(manifoldCount)] = rows;
     Refit(m_tmpSolverContactConstraintPool, rows);
     Refit(m_rollingFrictionIndexTable, rows);
     Refit(m_tmpSolverContactFrictionConstraintPool, rows * m_numFrictionDirections);
     m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
-    forEachChunk(
-        [&](btContactManifoldCachedInfo* chunk, int from, int count)
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                chunk[i].contactIndex = firstRow[static_cast<std::size_t>(from + i)];
-                chunk[i].rollingFrictionIndex = 0;
-            }
-            internalAllocContactConstraints(chunk, count);
-        });
     return true;
+}
+
+void PhysicsCrowdSolver::PlaceRows(int begin, int end, const btContactSolverInfo& info)
+{
+    btContactManifoldCachedInfo chunk[kRowsPerChunk];
+    for (int from = begin; from < end; from += kRowsPerChunk)
+    {
+        const int n = std::min(kRowsPerChunk, end - from);
+        internalCollectContactManifoldCachedInfo(chunk, sortedManifolds.data() + from, n, info);
+        for (int i = 0; i < n; ++i)
+        {
+            chunk[i].contactIndex = firstRow[static_cast<std::size_t>(from + i)];
+            chunk[i].rollingFrictionIndex = 0;
+        }
+        internalAllocContactConstraints(chunk, n);
+    }
 }
 
 bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifoldCount)
@@ -364,6 +372,7 @@ void PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
 {
     // Each manifold's rows follow the rows of the manifolds before it, so a task's first row is its first
     // manifold's.
+    taskManifolds.assign(taskStart.begin(), taskStart.end());
     for (int& start : taskStart)
     {
         start = firstRow[static_cast<std::size_t>(start)];

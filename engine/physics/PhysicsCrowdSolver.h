@@ -34,9 +34,11 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 private:
-    /// Finds the contacts of the manifolds in `sortedManifolds` and places their rows, in that order; false
-    /// (and nothing placed) when a contact has rolling friction.
-    bool AllocateRows(const btContactSolverInfo& info);
+    /// Counts the rows of the manifolds in `sortedManifolds` (`firstRow`) and sizes the pools for them; false
+    /// when a contact has rolling friction.
+    bool CountRows(const btContactSolverInfo& info);
+    /// Places the rows of the sorted manifolds [begin, end).
+    void PlaceRows(int begin, int end, const btContactSolverInfo& info);
     /// Cuts the moving bodies into strips and puts the manifolds the solver needs in task order
     /// (`sortedManifolds`); false when the island has too few moving bodies to split.
     bool PlanTasks(btPersistentManifold** manifolds, int manifoldCount);
@@ -89,6 +91,7 @@ private:
     std::vector<btPersistentManifold*> sortedManifolds; ///< those the solver needs, in task order
     std::vector<int> firstRow; ///< per sorted manifold (its rows while they are counted); one more ends the last
     std::vector<int> fill;
+    std::vector<int> taskManifolds; ///< per task and the leftovers: first sorted manifold; one more ends the last
     std::vector<int> taskStart; ///< per task and the leftovers: first manifold, then first row; one more ends the last
     std::vector<btScalar> residuals; ///< per task and the leftovers: velocity then push residual
 };
