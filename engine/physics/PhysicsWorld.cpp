@@ -317,7 +317,14 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody& body, const btTransform& frame)
     }
     if (body.isInWorld)
     {
-        world->updateSingleAabb(&rb);
+        if (body.isTrigger)
+        {
+            UpdateTriggerBounds(rb);
+        }
+        else
+        {
+            world->updateSingleAabb(&rb);
+        }
         rb.activate(true);
     }
 }
@@ -391,9 +398,10 @@ const LayerMatrix& PhysicsWorld::Matrix() const
 
 namespace
 {
-/// Below this many moving bodies a step's loops are too short for a hand-off to the workers to pay (at 200
+/// Below this many dynamic bodies a step's loops are too short for a hand-off to the workers to pay (at 200
 /// fighters four threads stepped slower than one): they all run on the stepping thread, and the workers are
 /// left asleep instead of spinning through the step (a phone's battery pays for every spinning core).
+/// Kinematic bodies (the fighters' hit boxes) do not count: the step only reads their poses.
 constexpr int kBodiesForWorkers = 256;
 
 PhysicsWorkers* WorkersForStep(const std::unique_ptr<PhysicsWorkers>& workers, const btDiscreteDynamicsWorld& world)
@@ -402,7 +410,13 @@ PhysicsWorkers* WorkersForStep(const std::unique_ptr<PhysicsWorkers>& workers, c
     {
         return nullptr;
     }
-    const bool isCrowd = world.getNonStaticRigidBodies().size() >= kBodiesForWorkers;
+    const btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    int dynamic = 0;
+    for (int i = 0; i < moving.size() && dynamic < kBodiesForWorkers; ++i)
+    {
+        dynamic += moving[i]->isKinematicObject() ? 0 : 1;
+    }
+    const bool isCrowd = dynamic >= kBodiesForWorkers;
     workers->SetSerial(!isCrowd);
     return isCrowd ? workers.get() : nullptr;
 }

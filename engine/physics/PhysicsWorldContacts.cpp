@@ -215,41 +215,29 @@ void PhysicsWorld::Impl::CollectTriggers()
         btVector3 lo;
         btVector3 hi;
         trigger->shape->getAabb(rb.getWorldTransform(), lo, hi);
-        candidates.clear();
-        struct Collector : btBroadphaseAabbCallback
-        {
-            std::vector<btCollisionObject*>* out = nullptr;
-            const btCollisionObject* self = nullptr;
-            bool process(const btBroadphaseProxy* proxy) override
-            {
-                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                if (object != self)
-                {
-                    out->push_back(object);
-                }
-                return true;
-            }
-        } collector;
-        collector.out = &candidates;
-        collector.self = &rb;
-        broadphase->aabbTest(lo, hi, collector);
-        for (btCollisionObject* candidate : candidates)
-        {
-            const auto* other = static_cast<const PhysicsBody*>(candidate->getUserPointer());
-            if (other == nullptr || !matrix.Collides(trigger->layer, other->layer) || trigger->SharesGroupWith(*other))
-            {
-                continue;
-            }
-            // Two triggers meet each other twice in this loop; test the pair only from its lower id.
-            if (other->isTrigger && other->id < trigger->id)
-            {
-                continue;
-            }
-            if (ShapesTouch(rb, *candidate))
-            {
-                scratch.push_back(Pair(*trigger, *other, true));
-            }
-        }
+        // Tested as the walk finds them, in the order Bullet's own box test would list them.
+        ForEachLeaf(lo, hi,
+                    [&](const btDbvtNode* leaf)
+                    {
+                        auto* candidate = static_cast<btCollisionObject*>(
+                            static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
+                        const auto* other = static_cast<const PhysicsBody*>(candidate->getUserPointer());
+                        if (candidate == &rb || other == nullptr || !matrix.Collides(trigger->layer, other->layer) ||
+                            trigger->SharesGroupWith(*other))
+                        {
+                            return true;
+                        }
+                        // Two triggers meet each other twice in this loop; test the pair only from its lower id.
+                        if (other->isTrigger && other->id < trigger->id)
+                        {
+                            return true;
+                        }
+                        if (ShapesTouch(rb, *candidate))
+                        {
+                            scratch.push_back(Pair(*trigger, *other, true));
+                        }
+                        return true;
+                    });
     }
 }
 

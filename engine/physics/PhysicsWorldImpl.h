@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsCrowdSolver.h"
 #include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsPairCache.h"
+#include "engine/physics/PhysicsTreeWalk.h"
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -79,6 +80,7 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> exits;
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
+    PhysicsTreeWalk treeWalk; ///< for queries and trigger tests, one walk at a time
     /// A manifold's touching event, if it has one.
     struct ManifoldEvent
     {
@@ -105,6 +107,19 @@ struct PhysicsWorld::Impl
     /// disabled or turned trigger must fall.
     void WakeNeighbours(PhysicsBody& body);
     void Teleport(PhysicsBody& body, const btTransform& frame);
+    /// A trigger's new bounds into the broadphase, as Bullet's own update but without its search for the
+    /// trigger's new pairs, which the pair filter would reject one by one (see PhysicsWorldTriggerBounds.cpp).
+    void UpdateTriggerBounds(btRigidBody& rb);
+    /// Calls visit(leaf) for each broadphase leaf meeting lo..hi: the moving bodies' tree, then the resting
+    /// ones', as Bullet's box test; stops when visit returns false.
+    template <typename Visit> void ForEachLeaf(const btVector3& lo, const btVector3& hi, Visit&& visit)
+    {
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        if (treeWalk.Leaves(broadphase->m_sets[0], bounds, visit))
+        {
+            treeWalk.Leaves(broadphase->m_sets[1], bounds, visit);
+        }
+    }
     /// Builds the Bullet shape of a definition into `body` (shape, compound parts, frame offset).
     static void BuildShape(PhysicsBody& body, const std::vector<ShapeDef>& shapes);
     [[nodiscard]] btTransform FrameOf(const glm::vec3& position, const glm::quat& rotation,

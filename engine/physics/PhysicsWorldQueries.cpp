@@ -31,30 +31,6 @@ bool Passes(const PhysicsBody& body, int layerMask, bool includeTriggers)
     return body.isInWorld && LayerMask(layerMask).Contains(body.layer) && (includeTriggers || !body.isTrigger);
 }
 
-// Gathers the bodies whose broadphase bounds meet the probe's and which pass the query's filters.
-struct CandidateCollector : btBroadphaseAabbCallback
-{
-    std::vector<btCollisionObject*>& out;
-    int layerMask;
-    bool includeTriggers;
-
-    CandidateCollector(std::vector<btCollisionObject*>& candidates, int mask, bool triggers)
-        : out(candidates), layerMask(mask), includeTriggers(triggers)
-    {
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override
-    {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
-        if (body != nullptr && Passes(*body, layerMask, includeTriggers))
-        {
-            out.push_back(object);
-        }
-        return true;
-    }
-};
-
 // Records whether two shapes really overlap: Bullet also reports near misses within its margins.
 struct TouchResult : btCollisionWorld::ContactResultCallback
 {
@@ -148,10 +124,10 @@ bool PhysicsWorld::Impl::ShapesTouch(btCollisionObject& a, btCollisionObject& b)
     const btCollisionShape* shapeA = a.getCollisionShape();
     const btCollisionShape* shapeB = b.getCollisionShape();
     // Spheres and capsules against each other or a box have an exact closed form, far cheaper than GJK.
-    if (const std::optional<float> gap =
-            ShapeDistance::Gap(*shapeA, a.getWorldTransform(), *shapeB, b.getWorldTransform()))
+    if (const std::optional<bool> touch =
+            ShapeDistance::Touch(*shapeA, a.getWorldTransform(), *shapeB, b.getWorldTransform()))
     {
-        return *gap <= 0.0f;
+        return *touch;
     }
     if (shapeA->isConvex() && shapeB->isConvex())
     {
@@ -190,8 +166,24 @@ void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& 
     }
     if (population > kDirectTestLimit)
     {
-        CandidateCollector collector(candidates, layerMask, includeTriggers);
-        broadphase->aabbTest(lo, hi, collector);
+        // A leaf's proxy carries its body's layer bit, so bodies on other layers are passed over without
+        // reading their bodies.
+        ForEachLeaf(lo, hi,
+                    [&](const btDbvtNode* leaf)
+                    {
+                        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+                        if ((proxy->m_collisionFilterGroup & layerMask) == 0)
+                        {
+                            return true;
+                        }
+                        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                        const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+                        if (body != nullptr && Passes(*body, layerMask, includeTriggers))
+                        {
+                            candidates.push_back(object);
+                        }
+                        return true;
+                    });
         return;
     }
     // The same test the tree makes at its leaves, so the same bodies are found (in another order, which the

@@ -177,7 +177,70 @@ std::optional<float> RoundedBoxGap(const Rounded& rounded, const btBoxShape& box
         std::sqrt(SegmentBox2(toBox * rounded.p, toBox * rounded.q, box.getHalfExtentsWithoutMargin(), nearest));
     return distance - rounded.radius - box.getMargin();
 }
+
+// Touch answers from bounds only where they clear the threshold by this much (metres): far more than the
+// rounding in the exact gap, so the answer is the one Gap gives.
+constexpr float kSureBy = 1e-4f;
+
+std::optional<bool> RoundedTouchesBox(const Rounded& rounded, const btBoxShape& box, const btTransform& boxFrame)
+{
+    const btTransform toBox = boxFrame.inverse();
+    const btVector3 p = toBox * rounded.p;
+    const btVector3 q = toBox * rounded.q;
+    const btVector3& half = box.getHalfExtentsWithoutMargin();
+    const float reach = rounded.radius + box.getMargin();
+    // Along each axis the segment's span and the box's are this far apart; no two points of them are
+    // nearer than these gaps together, and a segment along one axis of the box is exactly that far away.
+    float below = 0.0f;
+    int axesCrossed = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float lo = std::min(p[i], q[i]);
+        const float hi = std::max(p[i], q[i]);
+        const float apart = std::max({0.0f, lo - half[i], -half[i] - hi});
+        below += apart * apart;
+        axesCrossed += p[i] != q[i] ? 1 : 0;
+    }
+    const float far = reach + kSureBy;
+    if (below > far * far)
+    {
+        return false;
+    }
+    const float near = std::max(0.0f, reach - kSureBy);
+    if (axesCrossed <= 1 && below < near * near)
+    {
+        return true;
+    }
+    return std::nullopt;
+}
 } // namespace
+
+std::optional<bool> ShapeDistance::Touch(const btCollisionShape& a, const btTransform& frameA,
+                                         const btCollisionShape& b, const btTransform& frameB)
+{
+    const std::optional<Rounded> roundA = AsRounded(a, frameA);
+    const std::optional<Rounded> roundB = AsRounded(b, frameB);
+    if (roundA && roundB)
+    {
+        return std::sqrt(SegmentSegment2(roundA->p, roundA->q, roundB->p, roundB->q)) - roundA->radius -
+                   roundB->radius <=
+               0.0f;
+    }
+    const bool isBoxA = a.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const bool isBoxB = b.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    if ((roundA && isBoxB) || (roundB && isBoxA))
+    {
+        const Rounded& rounded = roundA ? *roundA : *roundB;
+        const auto& box = static_cast<const btBoxShape&>(roundA ? b : a);
+        const btTransform& boxFrame = roundA ? frameB : frameA;
+        if (const std::optional<bool> sure = RoundedTouchesBox(rounded, box, boxFrame))
+        {
+            return sure;
+        }
+        return *RoundedBoxGap(rounded, box, boxFrame) <= 0.0f;
+    }
+    return std::nullopt;
+}
 
 float ShapeDistance::NearestOnSegmentToBox(const btVector3& p, const btVector3& q, const btVector3& half)
 {

@@ -18,6 +18,11 @@ public:
     [[nodiscard]] static std::optional<float> Gap(const btCollisionShape& a, const btTransform& frameA,
                                                   const btCollisionShape& b, const btTransform& frameB);
 
+    /// Whether the two shapes touch: the same answer as Gap(...) <= 0, and empty for the same pairs, but a
+    /// box against a sphere or capsule is mostly settled from bounds on the gap without working it out.
+    [[nodiscard]] static std::optional<bool> Touch(const btCollisionShape& a, const btTransform& frameA,
+                                                   const btCollisionShape& b, const btTransform& frameB);
+
     /// Where along the segment p..q (0..1) it comes nearest the box of half extents `half` centred on the
     /// origin, all in the box's frame. Where the segment runs inside the box, a point of it inside.
     [[nodiscard]] static float NearestOnSegmentToBox(const btVector3& p, const btVector3& q, const btVector3& half);

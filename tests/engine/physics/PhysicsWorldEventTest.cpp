@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace engine
 {
 namespace
@@ -219,4 +223,118 @@ TEST(PhysicsWorld, DestroyingABodyDropsItsPairsWithoutEvents)
     EXPECT_FALSE(world.Exists(box));
 }
 
+} // namespace engine
+
+namespace engine
+{
+TEST(PhysicsWorld, TriggersFollowingACrowdReportWhatTheyOverlap)
+{
+    // A crowd of walkers, each with a trigger sphere carried ahead of it as a hit box is: the triggers are
+    // moved after every step, among a broadphase full of moving boxes (more than a query tests one by one).
+    // Every step each trigger's pairs, and what a sphere query there finds, are exactly the bodies its
+    // sphere overlaps, worked out here body by body (other hit boxes included).
+    constexpr int kWalkers = 48;
+    constexpr float kWalkerRadius = 0.4f;
+    constexpr float kHalfSegment = 0.5f; // of the walker's capsule, 1.8 m tall
+    constexpr float kReach = 0.45f;      // the hit box's radius
+    const glm::vec3 ahead{0.6f, 0.0f, 0.0f};
+    PhysicsWorld world;
+    world.SetGravity(glm::vec3(0.0f));
+    std::vector<BodyId> walkers;
+    std::vector<BodyId> hitBoxes;
+    for (int i = 0; i < kWalkers; ++i)
+    {
+        const glm::vec3 at{static_cast<float>(i % 8) * 1.1f - 4.0f, 0.0f, static_cast<float>(i / 8) * 1.1f - 3.0f};
+        BodyDef walker = Body(ShapeType::Capsule, glm::vec3(kWalkerRadius), at, 70.0f);
+        walker.shapes[0].height = 2.0f * (kHalfSegment + kWalkerRadius);
+        walker.freezeRotation = glm::bvec3(true);
+        walker.group = static_cast<std::uint32_t>(i + 1);
+        walkers.push_back(world.CreateBody(walker));
+        BodyDef hitBox = Body(ShapeType::Sphere, glm::vec3(kReach), at + ahead, 1.0f, true);
+        hitBox.isKinematic = true;
+        hitBox.group = walker.group;
+        hitBoxes.push_back(world.CreateBody(hitBox));
+    }
+    const auto distanceToSegment = [&](const glm::vec3& point, const glm::vec3& center)
+    {
+        const float y = std::clamp(point.y - center.y, -kHalfSegment, kHalfSegment);
+        return glm::length(point - (center + glm::vec3(0.0f, y, 0.0f)));
+    };
+    int pairsSeen = 0;
+    int hitBoxPairsSeen = 0;
+    std::vector<BodyId> found;
+    for (int step = 0; step < 150; ++step)
+    {
+        for (int i = 0; i < kWalkers; ++i)
+        {
+            // Each walker circles at its own pace, so the crowd mixes and pairs come and go.
+            const float t = static_cast<float>(step) * kStep * (1.0f + 0.3f * static_cast<float>(i % 5));
+            world.SetVelocity(walkers[static_cast<std::size_t>(i)], {3.0f * std::cos(t), 0.0f, 3.0f * std::sin(t)});
+        }
+        world.Simulate(kStep);
+        std::vector<glm::vec3> centers;
+        std::vector<glm::vec3> heads;
+        for (int i = 0; i < kWalkers; ++i)
+        {
+            centers.push_back(world.Position(walkers[static_cast<std::size_t>(i)]));
+            heads.push_back(centers.back() + ahead);
+            world.SetPosition(hitBoxes[static_cast<std::size_t>(i)], heads.back());
+        }
+        world.FindContacts();
+        for (int i = 0; i < kWalkers; ++i)
+        {
+            const BodyId self = hitBoxes[static_cast<std::size_t>(i)];
+            std::vector<BodyId> expected;
+            std::vector<BodyId> unsure; // within rounding of touching: either answer will do
+            for (int j = 0; j < kWalkers; ++j)
+            {
+                const std::size_t k = static_cast<std::size_t>(j);
+                const std::pair<BodyId, float> gaps[] = {
+                    {walkers[k],
+                     distanceToSegment(heads[static_cast<std::size_t>(i)], centers[k]) - kReach - kWalkerRadius},
+                    {hitBoxes[k], glm::length(heads[static_cast<std::size_t>(i)] - heads[k]) - 2.0f * kReach},
+                };
+                for (const auto& [body, gap] : gaps)
+                {
+                    if (j != i && std::abs(gap) < 1e-4f)
+                    {
+                        unsure.push_back(body);
+                    }
+                    else if (j != i && gap < 0.0f)
+                    {
+                        expected.push_back(body);
+                    }
+                }
+            }
+            std::vector<BodyId> reported;
+            for (const ContactEvent& e : world.Touching())
+            {
+                if (e.isTrigger && (e.a == self || e.b == self))
+                {
+                    reported.push_back(e.a == self ? e.b : e.a);
+                }
+            }
+            world.OverlapSphere(heads[static_cast<std::size_t>(i)], kReach, ~0, true, found);
+            for (std::vector<BodyId>* list : {&reported, &found})
+            {
+                std::erase_if(*list,
+                              [&](BodyId id)
+                              {
+                                  return id == self || id == walkers[static_cast<std::size_t>(i)] ||
+                                         std::find(unsure.begin(), unsure.end(), id) != unsure.end();
+                              });
+                std::sort(list->begin(), list->end());
+            }
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(reported, expected) << "trigger pairs of hit box " << i << " at step " << step;
+            ASSERT_EQ(found, expected) << "query at hit box " << i << " at step " << step;
+            pairsSeen += static_cast<int>(expected.size());
+            hitBoxPairsSeen += static_cast<int>(std::count_if(
+                expected.begin(), expected.end(),
+                [&](BodyId id) { return std::find(hitBoxes.begin(), hitBoxes.end(), id) != hitBoxes.end(); }));
+        }
+    }
+    EXPECT_GT(pairsSeen, 500) << "the crowd is meant to keep its hit boxes busy";
+    EXPECT_GT(hitBoxPairsSeen, 50) << "hit boxes are meant to meet each other too";
+}
 } // namespace engine
