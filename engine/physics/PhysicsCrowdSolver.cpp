@@ -259,8 +259,8 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
                                 out.bodyB = bodyB;
                                 out.contacts = manifold.getNumContacts();
                                 out.hasKinematic = a->isKinematicObject() || b->isKinematicObject();
-                                out.hasStill = (bodyA == -1 && !a->isStaticObject()) ||
-                                               (bodyB == -1 && !b->isStaticObject());
+                                out.hasStill =
+                                    (bodyA == -1 && !a->isStaticObject()) || (bodyB == -1 && !b->isStaticObject());
                             }
                         });
     long long total = moving;
@@ -344,7 +344,8 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
         const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
         if (isSolved(bodies))
         {
-            const auto at = static_cast<std::size_t>(fill[static_cast<std::size_t>(TaskOf(bodies.bodyA, bodies.bodyB))]++);
+            const auto at =
+                static_cast<std::size_t>(fill[static_cast<std::size_t>(TaskOf(bodies.bodyA, bodies.bodyB))]++);
             sortedManifolds[at] = manifolds[m];
         }
     }

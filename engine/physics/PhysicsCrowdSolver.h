@@ -87,7 +87,7 @@ private:
     std::vector<int> weightOfBody; ///< per solver body: 1 plus its contacts if it moves, else 0
     std::vector<long long> stripOfSlice;        ///< first each slice's weight, then its strip
     std::vector<int> stripOfBody;               ///< per solver body: its strip, or -1 for one that does not move
-    std::vector<ManifoldBodies> manifoldBodies;         ///< per manifold in the island's order
+    std::vector<ManifoldBodies> manifoldBodies; ///< per manifold in the island's order
     std::vector<btPersistentManifold*> sortedManifolds; ///< those the solver needs, in task order
     std::vector<int> firstRow; ///< per sorted manifold (its rows while they are counted); one more ends the last
     std::vector<int> fill;
