@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace engine
 {
@@ -25,6 +26,9 @@ constexpr int kBodiesPerChunk = 64;
 constexpr int kSlices = 512;
 // In place of a solver body: one that does not move but several tasks may write to (a kinematic body).
 constexpr int kSharedBody = -2;
+// In place of a manifold's task: the solver needs nothing from it.
+constexpr std::uint8_t kUnsolved = 0xff;
+static_assert(kMaxStrips < kUnsolved, "a task is kept in a byte");
 // Room a step-to-step buffer gets beyond what it needs now, so a crowd that packs tighter every step does not
 // reallocate it every step.
 constexpr int kHeadroomDivisor = 16;
@@ -320,33 +324,43 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
     }
     // The manifolds in task order, each task's in Bullet's order; the leftovers come last. A manifold
     // without points gives the solver nothing and is left out, unless it has a kinematic body, whose solver
-    // body is made as its manifolds are read.
-    const auto isSolved = [](const ManifoldBodies& m) { return m.contacts > 0 || m.hasKinematic; };
+    // body is made as its manifolds are read. Each manifold's task is found over the workers; only the
+    // counting and placing, a byte and a pointer each, are left to this thread.
+    Refit(taskOfManifold, static_cast<std::size_t>(manifoldCount));
+    workers.ParallelFor(manifoldCount, kRowsPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int m = begin; m < end; ++m)
+                            {
+                                const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
+                                const bool isSolved = bodies.contacts > 0 || bodies.hasKinematic;
+                                taskOfManifold[static_cast<std::size_t>(m)] =
+                                    isSolved ? static_cast<std::uint8_t>(TaskOf(bodies.bodyA, bodies.bodyB))
+                                             : kUnsolved;
+                            }
+                        });
     taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
-    std::size_t solved = 0;
-    for (const ManifoldBodies& m : manifoldBodies)
+    for (const std::uint8_t task : taskOfManifold)
     {
-        if (isSolved(m))
+        if (task != kUnsolved)
         {
-            ++taskStart[static_cast<std::size_t>(TaskOf(m.bodyA, m.bodyB)) + 1];
-            ++solved;
+            ++taskStart[static_cast<std::size_t>(task) + 1];
         }
     }
     for (std::size_t t = 1; t < taskStart.size(); ++t)
     {
         taskStart[t] += taskStart[t - 1];
     }
+    const auto solved = static_cast<std::size_t>(taskStart.back());
     Refit(sortedManifolds, solved);
     Refit(firstRow, solved + 1);
     fill.assign(taskStart.begin(), taskStart.end() - 1);
     for (int m = 0; m < manifoldCount; ++m)
     {
-        const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
-        if (isSolved(bodies))
+        const std::uint8_t task = taskOfManifold[static_cast<std::size_t>(m)];
+        if (task != kUnsolved)
         {
-            const auto at =
-                static_cast<std::size_t>(fill[static_cast<std::size_t>(TaskOf(bodies.bodyA, bodies.bodyB))]++);
-            sortedManifolds[at] = manifolds[m];
+            sortedManifolds[static_cast<std::size_t>(fill[task]++)] = manifolds[m];
         }
     }
     return true;

@@ -13,6 +13,7 @@
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolverMt.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -88,6 +89,7 @@ private:
     std::vector<long long> stripOfSlice;        ///< first each slice's weight, then its strip
     std::vector<int> stripOfBody;               ///< per solver body: its strip, or -1 for one that does not move
     std::vector<ManifoldBodies> manifoldBodies; ///< per manifold in the island's order
+    std::vector<std::uint8_t> taskOfManifold;   ///< per manifold in the island's order
     std::vector<btPersistentManifold*> sortedManifolds; ///< those the solver needs, in task order
     std::vector<int> firstRow; ///< per sorted manifold (its rows while they are counted); one more ends the last
     std::vector<int> fill;
