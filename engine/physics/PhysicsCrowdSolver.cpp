@@ -261,7 +261,7 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
                                 ManifoldBodies& out = manifoldBodies[static_cast<std::size_t>(m)];
                                 out.bodyA = bodyA;
                                 out.bodyB = bodyB;
-                                out.contacts = manifold.getNumContacts();
+                                out.contacts = static_cast<std::uint8_t>(manifold.getNumContacts());
                                 out.hasKinematic = a->isKinematicObject() || b->isKinematicObject();
                                 out.hasStill =
                                     (bodyA == -1 && !a->isStaticObject()) || (bodyB == -1 && !b->isStaticObject());

@@ -75,7 +75,7 @@ private:
     {
         int bodyA = -1; ///< solver body, or -1 for a static one, -2 for a kinematic one
         int bodyB = -1;
-        int contacts = 0;
+        std::uint8_t contacts = 0; ///< its points: at most four
         bool hasKinematic = false;
         bool hasStill = false; ///< a body that is neither moving, static nor kinematic
     };
