@@ -496,13 +496,30 @@ btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyFinish(btCollisionObject** b
     {
         return btSequentialImpulseConstraintSolverMt::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);
     }
-    if ((info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0)
-    {
-        workers.ParallelFor(m_tmpSolverContactConstraintPool.size(), kRowsPerChunk,
-                            [&](int begin, int end, int /*worker*/) { writeBackContacts(begin, end, info); });
-    }
-    workers.ParallelFor(m_tmpSolverBodyPool.size(), kBodiesPerChunk,
-                        [&](int begin, int end, int /*worker*/) { writeBackBodies(begin, end, info); });
+    // The contacts' impulses go back to their points and the velocities to their bodies: neither reads what
+    // the other writes, so both are one loop of chunks, with one wait for the workers instead of two.
+    const int rowCount =
+        (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? m_tmpSolverContactConstraintPool.size() : 0;
+    const int rowChunks = (rowCount + kRowsPerChunk - 1) / kRowsPerChunk;
+    const int solverBodyCount = m_tmpSolverBodyPool.size();
+    const int bodyChunks = (solverBodyCount + kBodiesPerChunk - 1) / kBodiesPerChunk;
+    workers.ParallelFor(rowChunks + bodyChunks, 1,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int chunk = begin; chunk < end; ++chunk)
+                            {
+                                if (chunk < rowChunks)
+                                {
+                                    const int first = chunk * kRowsPerChunk;
+                                    writeBackContacts(first, std::min(rowCount, first + kRowsPerChunk), info);
+                                }
+                                else
+                                {
+                                    const int first = (chunk - rowChunks) * kBodiesPerChunk;
+                                    writeBackBodies(first, std::min(solverBodyCount, first + kBodiesPerChunk), info);
+                                }
+                            }
+                        });
     m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);
