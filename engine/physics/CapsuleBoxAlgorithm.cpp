@@ -83,8 +83,45 @@ void FaceContacts(const Pair& pair, btManifoldResult& result, int axis, float si
     }
 }
 
+// A segment with both ends beyond one face and over it (inside the box's extent on the other two axes) has
+// that face's contacts and no others: the common case of a fighter standing on the floor, found without the
+// general search for the nearest point. False when the segment is not over a face.
+bool OverAFace(const Pair& pair, btManifoldResult& result)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        for (const float side : {1.0f, -1.0f})
+        {
+            const float heightP = side * pair.p[axis] - pair.half[axis];
+            const float heightQ = side * pair.q[axis] - pair.half[axis];
+            if (heightP <= kCoreTouch || heightQ <= kCoreTouch)
+            {
+                continue;
+            }
+            for (int other = 0; other < 3; ++other)
+            {
+                if (other != axis &&
+                    (std::abs(pair.p[other]) > pair.half[other] || std::abs(pair.q[other]) > pair.half[other]))
+                {
+                    return false;
+                }
+            }
+            if (std::min(heightP, heightQ) - pair.grow < pair.reach)
+            {
+                FaceContacts(pair, result, axis, side, heightP <= heightQ ? 0.0f : 1.0f);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 void Collide(const Pair& pair, btManifoldResult& result)
 {
+    if (OverAFace(pair, result))
+    {
+        return;
+    }
     const float nearest = ShapeDistance::NearestOnSegmentToBox(pair.p, pair.q, pair.half);
     const btVector3 at = pair.p + (pair.q - pair.p) * nearest;
     btVector3 onCore = at;

@@ -12,6 +12,21 @@ constexpr int kBodiesPerChunk = 128;
 constexpr int kManifoldsPerChunk = 256;
 // Moved bodies per chunk when looking up their new pairs: each walks two trees, a microsecond or so.
 constexpr int kMovedPerChunk = 16;
+
+// Where the body will be after `timeStep` at its present velocities. One that is not turning (every fighter)
+// keeps its rotation as it is: Bullet's integration would turn it by a zero angle through a quaternion and
+// back, which takes most of the time of moving it and changes nothing but the last bits of its rotation.
+void Predict(btRigidBody& body, btScalar timeStep, btTransform& predicted)
+{
+    if (body.getAngularVelocity().isZero())
+    {
+        const btTransform& frame = body.getWorldTransform();
+        predicted.setBasis(frame.getBasis());
+        predicted.setOrigin(frame.getOrigin() + body.getLinearVelocity() * timeStep);
+        return;
+    }
+    body.predictIntegratedTransform(timeStep, predicted);
+}
 } // namespace
 
 PhysicsDynamicsWorld::PhysicsDynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase& broadphase,
@@ -36,7 +51,7 @@ void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar timeStep)
                                 if (!body->isStaticOrKinematicObject())
                                 {
                                     body->applyDamping(timeStep);
-                                    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+                                    Predict(*body, timeStep, body->getInterpolationWorldTransform());
                                 }
                             }
                         });
@@ -258,9 +273,45 @@ void PhysicsDynamicsWorld::integrateTransforms(btScalar timeStep)
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
         return;
     }
+    // As Bullet's loop; a body with a motion threshold for continuous collision goes through Bullet's own.
     workers.ParallelFor(m_nonStaticRigidBodies.size(), kBodiesPerChunk,
                         [&](int begin, int end, int /*worker*/)
-                        { integrateTransformsInternal(&m_nonStaticRigidBodies[begin], end - begin, timeStep); });
+                        {
+                            for (int i = begin; i < end; ++i)
+                            {
+                                btRigidBody* body = m_nonStaticRigidBodies[i];
+                                if (body->getCcdSquareMotionThreshold() != 0.0f)
+                                {
+                                    integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+                                    continue;
+                                }
+                                body->setHitFraction(1.0f);
+                                if (body->isActive() && !body->isStaticOrKinematicObject())
+                                {
+                                    btTransform predicted;
+                                    Predict(*body, timeStep, predicted);
+                                    body->proceedToTransform(predicted);
+                                }
+                            }
+                        });
+}
+
+void PhysicsDynamicsWorld::createPredictiveContacts(btScalar timeStep)
+{
+    bool hasThreshold = m_predictiveManifolds.size() > 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size() && !hasThreshold; ++i)
+    {
+        hasThreshold = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f;
+    }
+    if (hasThreshold)
+    {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+    }
 }
 
 } // namespace engine

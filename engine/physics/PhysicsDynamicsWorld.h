@@ -26,6 +26,9 @@ public:
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
+    /// As Bullet's, which moves every body ahead once more to find those that need contacts made before
+    /// they arrive: only bodies with a motion threshold for that can, and no body here has one by default.
+    void createPredictiveContacts(btScalar timeStep) override;
 
 public:
     void updateAabbs() override;

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include "engine/physics/PhysicsDynamicsWorld.h"
+#include "engine/physics/PhysicsIslandSolver.h"
 
 #include <algorithm>
 #include <atomic>
@@ -141,7 +142,7 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
     if (threadCount <= 1)
     {
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        solver = std::make_unique<PhysicsIslandSolver>(std::make_unique<btSequentialImpulseConstraintSolver>());
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                           configuration.get());
     }
@@ -159,8 +160,8 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& layerMatrix, int threadCount)
         workers = std::make_unique<PhysicsWorkers>(threadCount);
         dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get(), *workers);
         // Bullet's serial island loop hands the solver one island, or a batch of small ones, at a time; the
-        // solver spreads a large one over the workers.
-        solver = std::make_unique<PhysicsCrowdSolver>(*workers);
+        // crowd solver spreads a large one over the workers.
+        solver = std::make_unique<PhysicsIslandSolver>(std::make_unique<PhysicsCrowdSolver>(*workers));
         world = std::make_unique<PhysicsDynamicsWorld>(dispatcher.get(), *broadphase, *pairCache, solver.get(),
                                                        configuration.get(), *workers);
     }

@@ -249,6 +249,52 @@ TEST(PhysicsThreads, BodiesThatRunIntoEachOtherMeetOnEveryThreadCount)
     }
 }
 
+// Moving bodies ahead on the stepping threads: one that is not turning keeps its rotation to the bit while it
+// slides and is pushed (no drift over many steps), and one that spins turns as far as its speed says.
+TEST(PhysicsThreads, BodiesTurnOnlyAsFastAsTheySpin)
+{
+    PhysicsWorld world(LayerMatrix::FromLayers(), 4);
+    BodyDef floor;
+    floor.shapes.push_back({ShapeType::Box, {30.0f, 0.5f, 30.0f}});
+    floor.position = {0.0f, -0.5f, 0.0f};
+    (void)world.CreateBody(floor);
+    BodyDef fighter;
+    ShapeDef capsule;
+    capsule.type = ShapeType::Capsule;
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    fighter.shapes.push_back(capsule);
+    fighter.mass = 70.0f;
+    fighter.freezeRotation = glm::bvec3(true);
+    fighter.position = {0.0f, 0.9f, 0.0f};
+    fighter.rotation = glm::angleAxis(0.7f, glm::vec3(0.0f, 1.0f, 0.0f));
+    const BodyId walker = world.CreateBody(fighter);
+    fighter.position = {2.0f, 0.9f, 0.1f};
+    const BodyId pushed = world.CreateBody(fighter);
+    BodyDef top;
+    top.shapes.push_back({ShapeType::Box, glm::vec3(0.2f)});
+    top.mass = 5.0f;
+    top.useGravity = false;
+    top.position = {0.0f, 5.0f, 0.0f};
+    const BodyId spinner = world.CreateBody(top);
+    world.SetAngularVelocity(spinner, {0.0f, 1.0f, 0.0f});
+    const glm::quat upright = world.Rotation(walker);
+    for (int step = 0; step < 100; ++step)
+    {
+        world.SetVelocity(walker, {3.0f, world.Velocity(walker).y, 0.0f});
+        world.Step(0.02f);
+        for (const BodyId id : {walker, pushed})
+        {
+            const glm::quat now = world.Rotation(id);
+            ASSERT_EQ(std::memcmp(&now, &upright, sizeof now), 0) << "body " << id << " at step " << step;
+        }
+    }
+    EXPECT_GT(world.Position(pushed).x, 2.5f); // it was pushed, not passed through
+    // Two seconds at one radian a second about the vertical.
+    const glm::quat turned = world.Rotation(spinner);
+    EXPECT_NEAR(std::abs(glm::dot(turned, glm::angleAxis(2.0f, glm::vec3(0.0f, 1.0f, 0.0f)))), 1.0f, 1e-4f);
+}
+
 TEST(PhysicsThreads, WorkerPoolRunsEveryItemOnce)
 {
     PhysicsWorkers workers(4);
