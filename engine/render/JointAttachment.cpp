@@ -142,7 +142,7 @@ bool JointAttachment::FollowInAnimatorSpace(int index, int parentIndex)
     float unit = 1.0f;
     if (sizeByHead)
     {
-        unit = figure->DrawnHeadRadius() / scale;
+        unit = figure->DrawnHeadRadius(animator) / scale;
         self.localScale = Vector3(unit);
     }
     self.localPosition = at + rotation * (offset * unit);

@@ -49,6 +49,11 @@ public:
 
     /// Radius of the head ball as drawn, in world metres (the figure's scales applied).
     [[nodiscard]] float DrawnHeadRadius() const;
+    /// The same for a caller that holds DrivingAnimator() already (it walks the hierarchy).
+    [[nodiscard]] float DrawnHeadRadius(const Animator* drivingAnimator) const
+    {
+        return headRadius * RadiusScale(drivingAnimator);
+    }
     /// Every joint paired with its parent: the bones drawn.
     [[nodiscard]] static const std::vector<std::pair<int, int>>& Bones();
 
