@@ -91,9 +91,19 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> sorted;          ///< `scratch` in sorted order
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortSpare; ///< merging room
+    /// A body in the world and its broadphase proxy (which lives while the body stays in the world): a
+    /// query over sparsely filled layers (the level geometry under a fighter's feet) reads each one's box
+    /// from here without going through the body and its Bullet object first.
+    struct LayerMember
+    {
+        const btDbvtProxy* proxy = nullptr;
+        PhysicsBody* body = nullptr;
+    };
     /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
-    /// (the level geometry under a fighter's feet) tests these few directly instead of walking the tree.
-    std::array<std::vector<PhysicsBody*>, LayerMatrix::kLayerCount> layerMembers;
+    /// tests these few directly instead of walking the tree.
+    std::array<std::vector<LayerMember>, LayerMatrix::kLayerCount> layerMembers;
+    /// How many bodies in the world are on the layers of `layerMask`.
+    [[nodiscard]] std::size_t Population(int layerMask) const;
 
     Impl(const LayerMatrix& layerMatrix, int threadCount);
     ~Impl();

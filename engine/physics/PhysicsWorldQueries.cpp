@@ -11,6 +11,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine
@@ -153,18 +154,20 @@ bool PhysicsWorld::Impl::ShapesTouch(btCollisionObject& a, btCollisionObject& b)
     return result.isTouching;
 }
 
+std::size_t PhysicsWorld::Impl::Population(int layerMask) const
+{
+    std::size_t population = 0;
+    for (auto bits = static_cast<std::uint32_t>(layerMask); bits != 0; bits &= bits - 1)
+    {
+        population += layerMembers[static_cast<std::size_t>(std::countr_zero(bits))].size();
+    }
+    return population;
+}
+
 void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers)
 {
     candidates.clear();
-    std::size_t population = 0;
-    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
-    {
-        if (LayerMask(layerMask).Contains(layer))
-        {
-            population += layerMembers[static_cast<std::size_t>(layer)].size();
-        }
-    }
-    if (population > kDirectTestLimit)
+    if (Population(layerMask) > kDirectTestLimit)
     {
         // A leaf's proxy carries its body's layer bit, so bodies on other layers are passed over without
         // reading their bodies.
@@ -189,19 +192,15 @@ void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& 
     // The same test the tree makes at its leaves, so the same bodies are found (in another order, which the
     // callers do not depend on: results are sorted, or only their presence counts).
     const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+    for (auto bits = static_cast<std::uint32_t>(layerMask); bits != 0; bits &= bits - 1)
     {
-        if (!LayerMask(layerMask).Contains(layer))
+        const int layer = std::countr_zero(bits);
+        for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
         {
-            continue;
-        }
-        for (PhysicsBody* body : layerMembers[static_cast<std::size_t>(layer)])
-        {
-            const auto* proxy = static_cast<const btDbvtProxy*>(body->rigidBody->getBroadphaseHandle());
-            if (proxy != nullptr && proxy->leaf != nullptr && Intersect(proxy->leaf->volume, bounds) &&
-                Passes(*body, layerMask, includeTriggers))
+            if (member.proxy != nullptr && member.proxy->leaf != nullptr && Intersect(member.proxy->leaf->volume, bounds) &&
+                Passes(*member.body, layerMask, includeTriggers))
             {
-                candidates.push_back(body->rigidBody.get());
+                candidates.push_back(member.body->rigidBody.get());
             }
         }
     }
@@ -246,15 +245,7 @@ void PhysicsWorld::Impl::Test(RayCast& cast, btCollisionObject& object)
 
 void PhysicsWorld::Impl::CastRay(RayCast& cast)
 {
-    std::size_t population = 0;
-    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
-    {
-        if (LayerMask(cast.layerMask).Contains(layer))
-        {
-            population += layerMembers[static_cast<std::size_t>(layer)].size();
-        }
-    }
-    if (population > kDirectTestLimit)
+    if (Population(cast.layerMask) > kDirectTestLimit)
     {
         RayWalk walk(cast);
         broadphase->rayTest(cast.from, cast.to, walk);
@@ -262,19 +253,16 @@ void PhysicsWorld::Impl::CastRay(RayCast& cast)
     }
     // The level's few bodies under a probe, tested without walking a tree that holds every fighter.
     const btVector3 span = cast.to - cast.from;
-    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+    for (auto bits = static_cast<std::uint32_t>(cast.layerMask); bits != 0; bits &= bits - 1)
     {
-        if (!LayerMask(cast.layerMask).Contains(layer))
+        const int layer = std::countr_zero(bits);
+        for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
         {
-            continue;
-        }
-        for (PhysicsBody* body : layerMembers[static_cast<std::size_t>(layer)])
-        {
-            const auto* proxy = static_cast<const btDbvtProxy*>(body->rigidBody->getBroadphaseHandle());
-            if (proxy != nullptr && proxy->leaf != nullptr &&
-                RayMeetsBounds(cast.from, span, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), cast.fraction))
+            const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
+            if (leaf != nullptr &&
+                RayMeetsBounds(cast.from, span, leaf->volume.Mins(), leaf->volume.Maxs(), cast.fraction))
             {
-                Test(cast, *body->rigidBody);
+                Test(cast, *member.body->rigidBody);
             }
         }
     }
