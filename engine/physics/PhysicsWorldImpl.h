@@ -80,6 +80,7 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> exits;
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
+    std::vector<BodyId> probeHits; ///< a capsule probe's scratch
     PhysicsTreeWalk treeWalk; ///< for queries and trigger tests, one walk at a time
     /// A manifold's touching event, if it has one.
     struct ManifoldEvent
@@ -138,6 +139,10 @@ struct PhysicsWorld::Impl
     /// Overlap of a probe shape with every body passing the filters; ids appended to `out`, then sorted.
     void Overlap(const btCollisionShape& probeShape, const btTransform& probeFrame, int layerMask, bool includeTriggers,
                  std::vector<BodyId>& out, bool stopAtFirst);
+    /// Overlap with the probe's bounds given (lo..hi must hold the whole probe).
+    void OverlapWithin(const btVector3& lo, const btVector3& hi, const btCollisionShape& probeShape,
+                       const btTransform& probeFrame, int layerMask, bool includeTriggers, std::vector<BodyId>& out,
+                       bool stopAtFirst);
     /// Fills `candidates` with the bodies passing the filters whose broadphase bounds meet lo..hi.
     void GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers);
     [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);

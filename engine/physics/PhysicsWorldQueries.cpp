@@ -72,14 +72,31 @@ struct RayWalk : btBroadphaseRayCallback
     }
 };
 
-// Whether the ray from..to meets the box lo..hi before `limit` (a fraction of the ray): the slab test.
-bool RayMeetsBounds(const btVector3& from, const btVector3& span, const btVector3& lo, const btVector3& hi, float limit)
+// A ray's span and its inverse per axis, worked out once for every box it is tested against.
+struct RaySpan
 {
+    btVector3 from;
+    btVector3 span;
+    btVector3 inverse; ///< 1 / span per axis; unused where the span is zero
+
+    RaySpan(const btVector3& start, const btVector3& end) : from(start), span(end - start)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            inverse[i] = span[i] == 0.0f ? 0.0f : 1.0f / span[i];
+        }
+    }
+};
+
+// Whether the ray meets the box lo..hi before `limit` (a fraction of the ray): the slab test.
+bool RayMeetsBounds(const RaySpan& ray, const btVector3& lo, const btVector3& hi, float limit)
+{
+    const btVector3& from = ray.from;
     float enter = 0.0f;
     float leave = limit;
     for (int i = 0; i < 3; ++i)
     {
-        if (span[i] == 0.0f)
+        if (ray.span[i] == 0.0f)
         {
             if (from[i] < lo[i] || from[i] > hi[i])
             {
@@ -87,7 +104,7 @@ bool RayMeetsBounds(const btVector3& from, const btVector3& span, const btVector
             }
             continue;
         }
-        const float inverse = 1.0f / span[i];
+        const float inverse = ray.inverse[i];
         float t0 = (lo[i] - from[i]) * inverse;
         float t1 = (hi[i] - from[i]) * inverse;
         if (t0 > t1)
@@ -252,7 +269,7 @@ void PhysicsWorld::Impl::CastRay(RayCast& cast)
         return;
     }
     // The level's few bodies under a probe, tested without walking a tree that holds every fighter.
-    const btVector3 span = cast.to - cast.from;
+    const RaySpan ray(cast.from, cast.to);
     for (auto bits = static_cast<std::uint32_t>(cast.layerMask); bits != 0; bits &= bits - 1)
     {
         const int layer = std::countr_zero(bits);
@@ -260,7 +277,7 @@ void PhysicsWorld::Impl::CastRay(RayCast& cast)
         {
             const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
             if (leaf != nullptr &&
-                RayMeetsBounds(cast.from, span, leaf->volume.Mins(), leaf->volume.Maxs(), cast.fraction))
+                RayMeetsBounds(ray, leaf->volume.Mins(), leaf->volume.Maxs(), cast.fraction))
             {
                 Test(cast, *member.body->rigidBody);
             }
@@ -274,6 +291,13 @@ void PhysicsWorld::Impl::Overlap(const btCollisionShape& probeShape, const btTra
     btVector3 lo;
     btVector3 hi;
     probeShape.getAabb(probeFrame, lo, hi);
+    OverlapWithin(lo, hi, probeShape, probeFrame, layerMask, includeTriggers, out, stopAtFirst);
+}
+
+void PhysicsWorld::Impl::OverlapWithin(const btVector3& lo, const btVector3& hi, const btCollisionShape& probeShape,
+                                       const btTransform& probeFrame, int layerMask, bool includeTriggers,
+                                       std::vector<BodyId>& out, bool stopAtFirst)
+{
     GatherCandidates(lo, hi, layerMask, includeTriggers);
 
     btCollisionObject probe;
@@ -355,8 +379,13 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float 
     const glm::quat turn =
         length > 1e-6f ? glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     btCapsuleShape capsule(radius, length);
-    std::vector<BodyId> found;
-    impl->Overlap(capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask, includeTriggers, found, true);
+    // The capsule's box is its two end points grown by the radius: exact, and no trip through the shape.
+    const btVector3 lo = ToBt(glm::min(p0, p1) - glm::vec3(radius));
+    const btVector3 hi = ToBt(glm::max(p0, p1) + glm::vec3(radius));
+    std::vector<BodyId>& found = impl->probeHits;
+    found.clear();
+    impl->OverlapWithin(lo, hi, capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask,
+                        includeTriggers, found, true);
     return !found.empty();
 }
 
