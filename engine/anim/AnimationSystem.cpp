@@ -40,10 +40,14 @@ MessageArg ToMessageArg(const ClipEventArgument& argument)
         argument);
 }
 
+bool CanDeliver(const Animator* a)
+{
+    return a != nullptr && !a->IsDestroyPending() && !a->gameObject()->IsDestroyPending() && a->isActiveAndEnabled();
+}
+
 bool CanDeliver(const Ref<Animator>& animator)
 {
-    const Animator* a = animator.get();
-    return a != nullptr && !a->IsDestroyPending() && !a->gameObject()->IsDestroyPending() && a->isActiveAndEnabled();
+    return CanDeliver(animator.get());
 }
 
 void DeliverExit(const Ref<Animator>& animator, const std::string& name)
@@ -144,8 +148,9 @@ void AnimationSystem::OnAnimate(float dt)
 
 void AnimationSystem::Animate(Animator& animator, float dt)
 {
-    const Ref<Animator> handle(&animator);
-    if (!CanDeliver(handle))
+    // The list holds registered animators only, and the step itself calls nobody: the handle that outlives a
+    // receiver is needed only once there is something to deliver.
+    if (!CanDeliver(&animator))
     {
         return;
     }
@@ -154,6 +159,7 @@ void AnimationSystem::Animate(Animator& animator, float dt)
     {
         return;
     }
+    const Ref<Animator> handle(&animator);
     // A receiver may destroy the animator or make it load another controller, which ends the step it points
     // at; the deliveries are copied out first.
     std::vector<std::string> hookMessages;

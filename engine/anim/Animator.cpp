@@ -247,9 +247,19 @@ void Animator::MoveJointAttachments()
     {
         return;
     }
-    for (Transform* child : children)
+    if (childJoints.size() < children.size())
     {
-        const std::optional<Joint> joint = FindJoint(child->gameObject()->name);
+        childJoints.resize(children.size(), {std::string(), FindJoint("")});
+    }
+    for (std::size_t i = 0; i < children.size(); ++i)
+    {
+        Transform* child = children[i];
+        auto& [name, joint] = childJoints[i];
+        if (name != child->gameObject()->name)
+        {
+            name = child->gameObject()->name;
+            joint = FindJoint(name);
+        }
         if (!joint)
         {
             continue;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine
 {
@@ -78,6 +80,9 @@ public:
     [[nodiscard]] const Skeleton& GetSkeleton() const;
     /// Joint transforms of the current pose in this object's local space.
     [[nodiscard]] SkeletonWorld ModelJoints() const;
+    /// The given joints (with their ancestors) of the current pose in this object's local space, without a
+    /// copy; the others may hold an older pose. Valid until the pose or the skeleton next changes.
+    [[nodiscard]] const SkeletonWorld& ModelJoints(JointMask joints) const { return CachedModelJoints(joints); }
     /// Joint positions of the current pose in world space (this object's transform applied).
     [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions() const;
     /// The same for the given joints only; the others read zero. Only those joints and their ancestors are
@@ -115,6 +120,9 @@ private:
     mutable SkeletonWorld modelJoints;    ///< of `pose` on `skeleton`, for `computedJoints`
     mutable JointMask computedJoints = 0; ///< emptied when the pose or the skeleton changes
     bool isRegistered = false;
+    /// The joint each child's name named when last looked up, by child position: the names rarely change
+    /// and a lookup tests every joint name.
+    std::vector<std::pair<std::string, std::optional<Joint>>> childJoints;
 };
 
 } // namespace engine

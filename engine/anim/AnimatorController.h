@@ -96,6 +96,9 @@ struct AnimatorTransition
     float duration = 0.1f;
     /// Any-state transitions only: may restart the state that is already playing.
     bool canTransitionToSelf = false;
+    /// A trigger among the conditions (the first), or -1: while it is unset the transition cannot run, so the
+    /// runtime passes it by with one test. Filled by the loader.
+    int gateTrigger = -1;
 };
 
 struct AnimatorState

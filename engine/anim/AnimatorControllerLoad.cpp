@@ -588,6 +588,14 @@ private:
         {
             Fail(path, "a transition needs a condition in \"when\" or an exit time");
         }
+        for (const AnimatorCondition& condition : transition.conditions)
+        {
+            if (condition.kind == AnimatorConditionKind::TriggerSet)
+            {
+                transition.gateTrigger = condition.parameter;
+                break;
+            }
+        }
         return transition;
     }
 

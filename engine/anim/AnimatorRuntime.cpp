@@ -181,9 +181,12 @@ bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& transition) const
 
 const AnimatorTransition* AnimatorRuntime::ChooseTransition() const
 {
+    // Most transitions wait on a trigger: an unset one rules the transition out before its conditions are read.
+    const auto isGateOpen = [this](const AnimatorTransition& transition)
+    { return transition.gateTrigger < 0 || bools[static_cast<std::size_t>(transition.gateTrigger)] != 0; };
     for (const AnimatorTransition& transition : controller->AnyStateTransitions())
     {
-        if (transition.target == current.state && !transition.canTransitionToSelf)
+        if (!isGateOpen(transition) || (transition.target == current.state && !transition.canTransitionToSelf))
         {
             continue;
         }
@@ -195,7 +198,7 @@ const AnimatorTransition* AnimatorRuntime::ChooseTransition() const
     for (const AnimatorTransition& transition :
          controller->States()[static_cast<std::size_t>(current.state)].transitions)
     {
-        if (ConditionsHold(transition))
+        if (isGateOpen(transition) && ConditionsHold(transition))
         {
             return &transition;
         }

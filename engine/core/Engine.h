@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -220,6 +221,9 @@ private:
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     bool markedTrees = false; ///< Destroy marked a tree since the last end-of-frame pass
+    /// Every object Destroy marked since that pass, so the pass looks for strays among them and not through
+    /// whole scenes.
+    std::vector<Ref<GameObject>> markedObjects;
 
     std::string pendingScene;
     std::shared_ptr<AsyncOperation> pendingAsync;
@@ -285,6 +289,20 @@ template <class T> T* FindObjectOfType(bool includeInactive = false)
 
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false)
 {
+    // Game code asks for the same kind every frame; while no scene changed what it holds, the objects' activity
+    // or their components, the last answer stands (its pointers are alive: nothing was destroyed since).
+    struct Found
+    {
+        const Engine* engine = nullptr;
+        std::uint64_t stamp = 0;
+        std::vector<T*> all;
+    };
+    static Found lastFound[2];
+    Found& last = lastFound[includeInactive ? 1 : 0];
+    if (last.engine == &Engine::Get() && last.stamp == Scene::StructureStamp())
+    {
+        return last.all;
+    }
     std::vector<T*> all;
     Engine::Get().ForEachObject(
         [&](GameObject& go)
@@ -293,11 +311,16 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
             {
                 return;
             }
-            for (T* c : go.GetComponents<T>())
+            // As GetComponents, without a list per object: this runs over every object of the scenes.
+            for (const auto& component : go.Components())
             {
-                all.push_back(c);
+                if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->IsDestroyPending())
+                {
+                    all.push_back(typed);
+                }
             }
         });
+    last = Found{&Engine::Get(), Scene::StructureStamp(), all};
     return all;
 }
 

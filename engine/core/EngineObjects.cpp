@@ -26,6 +26,7 @@ void Engine::Destroy(GameObject* object, float delay)
     }
     destroyQueue.push_back(object);
     markedTrees = true;
+    Scene::TouchStructure();
     // Mark the tree now so lookups skip it for the rest of the frame.
     std::vector<GameObject*> stack{object};
     while (!stack.empty())
@@ -33,6 +34,7 @@ void Engine::Destroy(GameObject* object, float delay)
         GameObject* go = stack.back();
         stack.pop_back();
         go->destroyPending = true;
+        markedObjects.emplace_back(go);
         for (const auto& c : go->components)
         {
             c->destroyPending = true;
@@ -57,6 +59,7 @@ void Engine::Destroy(Component* component, float delay)
         return;
     }
     component->destroyPending = true;
+    Scene::TouchStructure();
     componentDestroyQueue.push_back(component);
     hookListsDirty = true;
 }
@@ -69,6 +72,7 @@ void Engine::DestroyObjectNow(GameObject* object)
         DestroyObjectNow(object->transform().Children().back()->gameObject());
     }
     object->destroyPending = true;
+    Scene::TouchStructure();
     if (object->hierarchyActive)
     {
         object->hierarchyActive = false;
@@ -141,6 +145,7 @@ void Engine::ProcessDestroyQueue()
             auto again = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
             if (again != list.end())
             {
+                Scene::TouchStructure();
                 list.erase(again);
             }
         }
@@ -167,6 +172,30 @@ void Engine::DestroyStrays()
         return;
     }
     markedTrees = false;
+    const std::vector<Ref<GameObject>> marked = std::move(markedObjects);
+    markedObjects.clear();
+    // Almost always every marked object went with its tree. A single stray is the one the scan below would
+    // find; with more, the scan keeps their scene order.
+    GameObject* onlyStray = nullptr;
+    int strayCount = 0;
+    for (const Ref<GameObject>& ref : marked)
+    {
+        GameObject* go = ref.get();
+        if (go != nullptr && go->IsDestroyPending() && go != onlyStray &&
+            (&go->scene() == activeScene.get() || &go->scene() == persistentScene.get()))
+        {
+            onlyStray = go;
+            ++strayCount;
+        }
+    }
+    if (strayCount <= 1)
+    {
+        if (onlyStray != nullptr)
+        {
+            DestroyObjectNow(onlyStray);
+        }
+        return;
+    }
     std::vector<Ref<GameObject>> strays;
     for (const Scene* scene : {activeScene.get(), persistentScene.get()})
     {

@@ -112,6 +112,7 @@ void Engine::DestroyAllIn(Scene& scene)
             }
         }
     }
+    Scene::TouchStructure();
     for (const auto& o : scene.Objects())
     {
         o->destroyPending = true;

@@ -50,6 +50,10 @@ void GameObject::PropagateActive()
     const Transform* parent = xform.parent();
     const bool now = !constructing && isActiveSelf && !IsDestroyPending() &&
                      (parent == nullptr || parent->gameObject()->hierarchyActive);
+    if (now != was)
+    {
+        Scene::TouchStructure();
+    }
     hierarchyActive = now;
     if (now && !was)
     {
@@ -164,6 +168,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component)
 {
     Component* raw = component.get();
     raw->owner = this;
+    Scene::TouchStructure();
     components.push_back(std::move(component));
     if (hierarchyActive)
     {

@@ -260,18 +260,23 @@ Vector3 ToEuler(const Quaternion& qIn)
 
 Quaternion LookRotation(const Vector3& forwardIn, const Vector3& upIn)
 {
-    if (glm::length(forwardIn) < 1e-6f)
+    // Each length is taken once and its reciprocal scales the vector: glm's normalize is v * (1 / sqrt(v . v)),
+    // the same square root the length test took, so this is glm's result to the bit at half the roots.
+    const float forwardLength = glm::length(forwardIn);
+    if (forwardLength < 1e-6f)
     {
         return identity;
     }
-    const Vector3 f = glm::normalize(forwardIn);
+    const Vector3 f = forwardIn * (1.0f / forwardLength);
     Vector3 r = glm::cross(upIn, f);
-    if (glm::length(r) < 1e-6f)
+    float rightLength = glm::length(r);
+    if (rightLength < 1e-6f)
     {
         // Looking straight up or down: the up hint says nothing, so take the world's forward as the hint.
         r = glm::cross(Vec3::forward, f);
+        rightLength = glm::length(r);
     }
-    r = glm::normalize(r);
+    r = r * (1.0f / rightLength);
     const Vector3 u = glm::cross(f, r);
     glm::mat3 m(1.0f);
     m[0] = r;

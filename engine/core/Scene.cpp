@@ -4,11 +4,30 @@
 
 namespace engine
 {
+namespace
+{
+// Scenes live on the frame loop's thread only.
+std::uint64_t structureStamp = 1;
+} // namespace
 
-Scene::Scene(std::string name, int buildIndex) : sceneName(std::move(name)), index(buildIndex) {}
+std::uint64_t Scene::StructureStamp() noexcept
+{
+    return structureStamp;
+}
+
+void Scene::TouchStructure() noexcept
+{
+    ++structureStamp;
+}
+
+Scene::Scene(std::string name, int buildIndex) : sceneName(std::move(name)), index(buildIndex)
+{
+    TouchStructure();
+}
 
 Scene::~Scene()
 {
+    TouchStructure();
     // The engine runs the shut-down hooks before it drops a scene; here only memory is released.
     // Children first keeps parent pointers valid while each object goes.
     tagIndex.Clear();
@@ -35,6 +54,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent)
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object)
 {
+    TouchStructure();
     object->ownerScene = this;
     object->sceneOrder = nextOrder++;
     tagIndex.Add(*object);
@@ -51,6 +71,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object)
     {
         return nullptr;
     }
+    TouchStructure();
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects.erase(it);
     tagIndex.Remove(*owned);

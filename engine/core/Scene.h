@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TagIndex.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ public:
     /// Creates an object in this scene (active; its components wake as they are added).
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     [[nodiscard]] std::vector<GameObject*> RootObjects() const;
+
+    /// Changes whenever any scene is made or dropped, gains or loses an object, an object gains or loses a
+    /// component, or an object's activity or a pending destroy changes: a search over the scenes' objects and
+    /// components that sees the same stamp would find the same as last time.
+    [[nodiscard]] static std::uint64_t StructureStamp() noexcept;
+    static void TouchStructure() noexcept;
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
     /// Finds an object by a slash-separated path from the roots, or by plain name anywhere when no slash.
     [[nodiscard]] GameObject* Find(std::string_view pathOrName) const;

@@ -4,6 +4,8 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace engine
 {
@@ -24,6 +26,35 @@ constexpr int kBodiesPerChunk = 64;
 constexpr int kSlices = 512;
 // In place of a solver body: one that does not move but several tasks may write to (a kinematic body).
 constexpr int kSharedBody = -2;
+// In place of a manifold's task: the solver needs nothing from it.
+constexpr std::uint8_t kUnsolved = 0xff;
+static_assert(kMaxStrips < kUnsolved, "a task is kept in a byte");
+// Room a step-to-step buffer gets beyond what it needs now, so a crowd that packs tighter every step does not
+// reallocate it every step.
+constexpr int kHeadroomDivisor = 16;
+
+// Sizes a buffer whose contents are rewritten before they are read. One that must grow lets go of its old
+// storage first: copying it over would hold both at once, and a growing crowd's peak memory was one of those
+// moments.
+template <typename T> void Refit(btAlignedObjectArray<T>& pool, int count)
+{
+    if (pool.capacity() < count)
+    {
+        pool.clear();
+        pool.reserve(count + count / kHeadroomDivisor);
+    }
+    pool.resizeNoInitialize(count);
+}
+
+template <typename T> void Refit(std::vector<T>& list, std::size_t count)
+{
+    if (list.capacity() < count)
+    {
+        std::vector<T>().swap(list);
+        list.reserve(count + count / kHeadroomDivisor);
+    }
+    list.resize(count);
+}
 
 } // namespace
 
@@ -34,11 +65,7 @@ void PhysicsCrowdSolver::convertBodies(btCollisionObject** bodies, int bodyCount
     // As Bullet's, whose loop over the bodies runs serially here: each body is converted on its own.
     m_kinematicBodyUniqueIdToSolverBodyTable.resize(0);
     // Room for the static body's copies too, and for a growing island, so the pool is not copied each step.
-    const int room = bodyCount + 1 + kMaxStrips + 1;
-    if (m_tmpSolverBodyPool.capacity() < room)
-    {
-        m_tmpSolverBodyPool.reserve(room + room / 16);
-    }
+    Refit(m_tmpSolverBodyPool, bodyCount + 1 + kMaxStrips + 1);
     m_tmpSolverBodyPool.resizeNoInitialize(bodyCount + 1);
     m_fixedBodyId = bodyCount;
     initSolverBody(&m_tmpSolverBodyPool[m_fixedBodyId], nullptr, info.m_timeStep);
@@ -72,28 +99,33 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
         return;
     }
-    // Finds each contact's bodies and places its rows, in the manifolds' order. With the manifolds in task
-    // order each task's rows lie together, and no two workers write to one cache line.
-    AllocateRows(sortedManifolds.data(), manifoldCount, info);
-    isSplit = m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
-    if (isSplit)
-    {
-        FindTaskRows(info);
-    }
-    m_useBatching = isSplit;
-    // Filling a row in warm-starts its bodies with last step's impulse, so the rows are filled task by task
-    // like the solve.
+    // Counts each manifold's rows and places them in the task order: each task's rows lie together, and no
+    // two workers write to one cache line.
+    isSplit = CountRows(info);
     if (!isSplit)
     {
-        for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i)
-        {
-            internalSetupContactConstraints(i, info);
-        }
+        m_useBatching = false;
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
         return;
     }
+    // Finding a kinematic body's solver body may add one, which only the stepping thread may do; otherwise
+    // each task places its own rows just before it fills them, from its own cache.
+    if (hasKinematic)
+    {
+        PlaceRows(0, static_cast<int>(sortedManifolds.size()), info);
+    }
+    FindTaskRows(info);
+    m_useBatching = true;
+    // Filling a row in warm-starts its bodies with last step's impulse, so the rows are filled task by task
+    // like the solve.
     ForEachTask(
         [&](int task, int begin, int end)
         {
+            const auto t = static_cast<std::size_t>(task);
+            if (!hasKinematic)
+            {
+                PlaceRows(taskManifolds[t], taskManifolds[t + 1], info);
+            }
             const int copy = firstCopy + task;
             for (int i = begin; i < end; ++i)
             {
@@ -105,51 +137,75 @@ void PhysicsCrowdSolver::convertContacts(btPersistentManifold** manifolds, int m
         });
 }
 
-void PhysicsCrowdSolver::AllocateRows(btPersistentManifold** manifolds, int manifoldCount,
-                                      const btContactSolverInfo& info)
+bool PhysicsCrowdSolver::CountRows(const btContactSolverInfo& info)
 {
-    // Bullet's allocAllContactConstraints, with its per-manifold loops over the workers and its list of the
-    // manifolds' contacts kept from step to step rather than allocated anew. Finding a kinematic body's
-    // solver body may add one, which only the stepping thread may do.
-    const auto size = [](auto& pool, int count)
+    // Bullet's allocAllContactConstraints is split in two: counting each manifold's rows and placing them.
+    // Its list of every manifold's contacts is only ever read for the manifold it was just made for, so each
+    // chunk makes its own on the stack (a crowd has thousands of manifolds, and the list took 56 bytes each).
+    const int manifoldCount = static_cast<int>(sortedManifolds.size());
+    std::atomic<bool> hasRolling{false};
+    const auto count = [&](int begin, int end, int /*worker*/)
     {
-        if (pool.capacity() < count)
+        btContactManifoldCachedInfo chunk[kRowsPerChunk];
+        for (int from = begin; from < end; from += kRowsPerChunk)
         {
-            pool.reserve(count + count / 16); // Bullet's headroom, so a growing crowd does not copy every step
+            const int n = std::min(kRowsPerChunk, end - from);
+            internalCollectContactManifoldCachedInfo(chunk, sortedManifolds.data() + from, n, info);
+            for (int i = 0; i < n; ++i)
+            {
+                firstRow[static_cast<std::size_t>(from + i)] = chunk[i].numTouchingContacts;
+                for (int p = 0; p < chunk[i].numTouchingContacts; ++p)
+                {
+                    if (chunk[i].contactHasRollingFriction[p])
+                    {
+                        hasRolling.store(true, std::memory_order_relaxed);
+                    }
+                }
+            }
         }
-        pool.resizeNoInitialize(count);
     };
-    size(cachedInfo, manifoldCount);
-    const auto collect = [&](int begin, int end, int /*worker*/)
-    { internalCollectContactManifoldCachedInfo(&cachedInfo[begin], manifolds + begin, end - begin, info); };
+    // Finding a kinematic body's solver body may add one, which only the stepping thread may do.
     if (hasKinematic)
     {
-        collect(0, manifoldCount, 0);
+        count(0, manifoldCount, 0);
     }
     else
     {
-        workers.ParallelFor(manifoldCount, kRowsPerChunk, collect);
+        workers.ParallelFor(manifoldCount, kRowsPerChunk, count);
     }
-    int contacts = 0;
-    int rollingFrictions = 0;
+    if (hasRolling.load())
+    {
+        return false; // no body here rolls; one that does is left to Bullet's order
+    }
+    int rows = 0;
     for (int m = 0; m < manifoldCount; ++m)
     {
-        btContactManifoldCachedInfo& manifold = cachedInfo[m];
-        manifold.contactIndex = contacts;
-        manifold.rollingFrictionIndex = rollingFrictions;
-        for (int i = 0; i < manifold.numTouchingContacts; ++i)
-        {
-            rollingFrictions += manifold.contactHasRollingFriction[i] ? 3 : 0; // rolling about three axes
-        }
-        contacts += manifold.numTouchingContacts;
+        const int n = firstRow[static_cast<std::size_t>(m)];
+        firstRow[static_cast<std::size_t>(m)] = rows;
+        rows += n;
     }
-    size(m_tmpSolverContactConstraintPool, contacts);
-    size(m_rollingFrictionIndexTable, contacts);
-    size(m_tmpSolverContactFrictionConstraintPool, contacts * m_numFrictionDirections);
-    size(m_tmpSolverContactRollingFrictionConstraintPool, rollingFrictions);
-    workers.ParallelFor(manifoldCount, kRowsPerChunk,
-                        [&](int begin, int end, int /*worker*/)
-                        { internalAllocContactConstraints(&cachedInfo[begin], end - begin); });
+    firstRow[static_cast<std::size_t>(manifoldCount)] = rows;
+    Refit(m_tmpSolverContactConstraintPool, rows);
+    Refit(m_rollingFrictionIndexTable, rows);
+    Refit(m_tmpSolverContactFrictionConstraintPool, rows * m_numFrictionDirections);
+    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+    return true;
+}
+
+void PhysicsCrowdSolver::PlaceRows(int begin, int end, const btContactSolverInfo& info)
+{
+    btContactManifoldCachedInfo chunk[kRowsPerChunk];
+    for (int from = begin; from < end; from += kRowsPerChunk)
+    {
+        const int n = std::min(kRowsPerChunk, end - from);
+        internalCollectContactManifoldCachedInfo(chunk, sortedManifolds.data() + from, n, info);
+        for (int i = 0; i < n; ++i)
+        {
+            chunk[i].contactIndex = firstRow[static_cast<std::size_t>(from + i)];
+            chunk[i].rollingFrictionIndex = 0;
+        }
+        internalAllocContactConstraints(chunk, n);
+    }
 }
 
 bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifoldCount)
@@ -191,7 +247,7 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
         return isMoving ? id : -1;
     };
     // Reading the manifolds is most of the planning's time: over the workers, into a compact list.
-    manifoldBodies.resize(static_cast<std::size_t>(manifoldCount));
+    Refit(manifoldBodies, static_cast<std::size_t>(manifoldCount));
     workers.ParallelFor(manifoldCount, kRowsPerChunk,
                         [&](int begin, int end, int /*worker*/)
                         {
@@ -202,10 +258,13 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
                                 const btCollisionObject* b = manifold.getBody1();
                                 const int bodyA = movingBodyOf(a);
                                 const int bodyB = movingBodyOf(b);
-                                manifoldBodies[static_cast<std::size_t>(m)] = {
-                                    bodyA, bodyB, manifold.getNumContacts(),
-                                    a->isKinematicObject() || b->isKinematicObject(),
-                                    (bodyA == -1 && !a->isStaticObject()) || (bodyB == -1 && !b->isStaticObject())};
+                                ManifoldBodies& out = manifoldBodies[static_cast<std::size_t>(m)];
+                                out.bodyA = bodyA;
+                                out.bodyB = bodyB;
+                                out.contacts = static_cast<std::uint8_t>(manifold.getNumContacts());
+                                out.hasKinematic = a->isKinematicObject() || b->isKinematicObject();
+                                out.hasStill =
+                                    (bodyA == -1 && !a->isStaticObject()) || (bodyB == -1 && !b->isStaticObject());
                             }
                         });
     long long total = moving;
@@ -263,26 +322,46 @@ bool PhysicsCrowdSolver::PlanTasks(btPersistentManifold** manifolds, int manifol
             stripOfBody[static_cast<std::size_t>(i)] = static_cast<int>(stripOfSlice[sliceOf(i)]);
         }
     }
-    // The manifolds in task order, each task's in Bullet's order; the leftovers come last.
-    taskOfManifold.resize(static_cast<std::size_t>(manifoldCount));
+    // The manifolds in task order, each task's in Bullet's order; the leftovers come last. A manifold
+    // without points gives the solver nothing and is left out, unless it has a kinematic body, whose solver
+    // body is made as its manifolds are read. Each manifold's task is found over the workers; only the
+    // counting and placing, a byte and a pointer each, are left to this thread.
+    Refit(taskOfManifold, static_cast<std::size_t>(manifoldCount));
+    workers.ParallelFor(manifoldCount, kRowsPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int m = begin; m < end; ++m)
+                            {
+                                const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
+                                const bool isSolved = bodies.contacts > 0 || bodies.hasKinematic;
+                                taskOfManifold[static_cast<std::size_t>(m)] =
+                                    isSolved ? static_cast<std::uint8_t>(TaskOf(bodies.bodyA, bodies.bodyB))
+                                             : kUnsolved;
+                            }
+                        });
     taskStart.assign(static_cast<std::size_t>(stripCount) + 2, 0);
-    for (int m = 0; m < manifoldCount; ++m)
+    for (const std::uint8_t task : taskOfManifold)
     {
-        const ManifoldBodies& bodies = manifoldBodies[static_cast<std::size_t>(m)];
-        const int task = TaskOf(bodies.bodyA, bodies.bodyB);
-        taskOfManifold[static_cast<std::size_t>(m)] = task;
-        ++taskStart[static_cast<std::size_t>(task) + 1];
+        if (task != kUnsolved)
+        {
+            ++taskStart[static_cast<std::size_t>(task) + 1];
+        }
     }
     for (std::size_t t = 1; t < taskStart.size(); ++t)
     {
         taskStart[t] += taskStart[t - 1];
     }
-    sortedManifolds.resize(static_cast<std::size_t>(manifoldCount));
+    const auto solved = static_cast<std::size_t>(taskStart.back());
+    Refit(sortedManifolds, solved);
+    Refit(firstRow, solved + 1);
     fill.assign(taskStart.begin(), taskStart.end() - 1);
     for (int m = 0; m < manifoldCount; ++m)
     {
-        const auto task = static_cast<std::size_t>(taskOfManifold[static_cast<std::size_t>(m)]);
-        sortedManifolds[static_cast<std::size_t>(fill[task]++)] = manifolds[m];
+        const std::uint8_t task = taskOfManifold[static_cast<std::size_t>(m)];
+        if (task != kUnsolved)
+        {
+            sortedManifolds[static_cast<std::size_t>(fill[task]++)] = manifolds[m];
+        }
     }
     return true;
 }
@@ -308,11 +387,10 @@ void PhysicsCrowdSolver::FindTaskRows(const btContactSolverInfo& info)
 {
     // Each manifold's rows follow the rows of the manifolds before it, so a task's first row is its first
     // manifold's.
-    const int manifoldCount = cachedInfo.size();
-    const int rowCount = m_tmpSolverContactConstraintPool.size();
+    taskManifolds.assign(taskStart.begin(), taskStart.end());
     for (int& start : taskStart)
     {
-        start = start < manifoldCount ? cachedInfo[start].contactIndex : rowCount;
+        start = firstRow[static_cast<std::size_t>(start)];
     }
     // Every contact with the floor names the one solver body that stands for all static bodies; the solver
     // writes its (zero) velocity change each time, so a shared one would bounce between the workers' caches.
@@ -418,13 +496,30 @@ btScalar PhysicsCrowdSolver::solveGroupCacheFriendlyFinish(btCollisionObject** b
     {
         return btSequentialImpulseConstraintSolverMt::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);
     }
-    if ((info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0)
-    {
-        workers.ParallelFor(m_tmpSolverContactConstraintPool.size(), kRowsPerChunk,
-                            [&](int begin, int end, int /*worker*/) { writeBackContacts(begin, end, info); });
-    }
-    workers.ParallelFor(m_tmpSolverBodyPool.size(), kBodiesPerChunk,
-                        [&](int begin, int end, int /*worker*/) { writeBackBodies(begin, end, info); });
+    // The contacts' impulses go back to their points and the velocities to their bodies: neither reads what
+    // the other writes, so both are one loop of chunks, with one wait for the workers instead of two.
+    const int rowCount =
+        (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? m_tmpSolverContactConstraintPool.size() : 0;
+    const int rowChunks = (rowCount + kRowsPerChunk - 1) / kRowsPerChunk;
+    const int solverBodyCount = m_tmpSolverBodyPool.size();
+    const int bodyChunks = (solverBodyCount + kBodiesPerChunk - 1) / kBodiesPerChunk;
+    workers.ParallelFor(rowChunks + bodyChunks, 1,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int chunk = begin; chunk < end; ++chunk)
+                            {
+                                if (chunk < rowChunks)
+                                {
+                                    const int first = chunk * kRowsPerChunk;
+                                    writeBackContacts(first, std::min(rowCount, first + kRowsPerChunk), info);
+                                }
+                                else
+                                {
+                                    const int first = (chunk - rowChunks) * kBodiesPerChunk;
+                                    writeBackBodies(first, std::min(solverBodyCount, first + kBodiesPerChunk), info);
+                                }
+                            }
+                        });
     m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);

@@ -13,6 +13,7 @@
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolverMt.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -34,10 +35,13 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 private:
-    /// Finds each manifold's contacts and places their rows, in the manifolds' order.
-    void AllocateRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
-    /// Cuts the moving bodies into strips and puts the manifolds in task order (`sortedManifolds`); false
-    /// when the island has too few moving bodies to split.
+    /// Counts the rows of the manifolds in `sortedManifolds` (`firstRow`) and sizes the pools for them; false
+    /// when a contact has rolling friction.
+    bool CountRows(const btContactSolverInfo& info);
+    /// Places the rows of the sorted manifolds [begin, end).
+    void PlaceRows(int begin, int end, const btContactSolverInfo& info);
+    /// Cuts the moving bodies into strips and puts the manifolds the solver needs in task order
+    /// (`sortedManifolds`); false when the island has too few moving bodies to split.
     bool PlanTasks(btPersistentManifold** manifolds, int manifoldCount);
     /// The task of a contact between two solver bodies (-1: a static one, -2: a kinematic one); `stripCount`
     /// is the leftovers'.
@@ -71,7 +75,7 @@ private:
     {
         int bodyA = -1; ///< solver body, or -1 for a static one, -2 for a kinematic one
         int bodyB = -1;
-        int contacts = 0;
+        std::uint8_t contacts = 0; ///< its points: at most four
         bool hasKinematic = false;
         bool hasStill = false; ///< a body that is neither moving, static nor kinematic
     };
@@ -85,11 +89,12 @@ private:
     std::vector<long long> stripOfSlice;        ///< first each slice's weight, then its strip
     std::vector<int> stripOfBody;               ///< per solver body: its strip, or -1 for one that does not move
     std::vector<ManifoldBodies> manifoldBodies; ///< per manifold in the island's order
-    std::vector<int> taskOfManifold;            ///< per manifold in the island's order
-    std::vector<btPersistentManifold*> sortedManifolds;
+    std::vector<std::uint8_t> taskOfManifold;   ///< per manifold in the island's order
+    std::vector<btPersistentManifold*> sortedManifolds; ///< those the solver needs, in task order
+    std::vector<int> firstRow; ///< per sorted manifold (its rows while they are counted); one more ends the last
     std::vector<int> fill;
-    btAlignedObjectArray<btContactManifoldCachedInfo> cachedInfo;
-    std::vector<int> taskStart;      ///< per task and the leftovers: first row; one more entry ends the last
+    std::vector<int> taskManifolds; ///< per task and the leftovers: first sorted manifold; one more ends the last
+    std::vector<int> taskStart; ///< per task and the leftovers: first manifold, then first row; one more ends the last
     std::vector<btScalar> residuals; ///< per task and the leftovers: velocity then push residual
 };
 

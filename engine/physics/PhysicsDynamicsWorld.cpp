@@ -411,7 +411,9 @@ void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
 void PhysicsDynamicsWorld::SolveIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
                                        int manifoldCount, const btContactSolverInfo& info)
 {
-    if (info.m_minimumSolverBatchSize <= 1)
+    // An island that fills a batch on its own is solved where it lies: a crowd's would be copied for nothing.
+    const bool isAlone = batchBodies.empty() && batchManifolds.empty() && manifoldCount > info.m_minimumSolverBatchSize;
+    if (info.m_minimumSolverBatchSize <= 1 || isAlone)
     {
         m_constraintSolver->solveGroup(bodies, bodyCount, manifolds, manifoldCount, nullptr, 0, info, m_debugDrawer,
                                        m_dispatcher1);

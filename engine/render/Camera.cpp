@@ -31,20 +31,24 @@ void Camera::Reflect(TypeBuilder<Camera>& t)
 
 Camera* Camera::main()
 {
-    Camera* found = nullptr;
-    Engine::Get().ForEachObject(
-        [&found](GameObject& go)
+    // The scenes' tag index holds the tagged objects in scene order: the first enabled camera among them is the
+    // one a walk over every object would find, without the walk (every hit shakes the main camera).
+    Engine& engine = Engine::Get();
+    for (const Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
+    {
+        for (GameObject* go : scene->ObjectsWithTag("MainCamera"))
         {
-            if (found != nullptr || go.IsDestroyPending() || !go.activeInHierarchy() || !go.CompareTag("MainCamera"))
+            if (go->IsDestroyPending() || !go->activeInHierarchy())
             {
-                return;
+                continue;
             }
-            if (Camera* camera = go.GetComponent<Camera>(); camera != nullptr && camera->enabled())
+            if (Camera* camera = go->GetComponent<Camera>(); camera != nullptr && camera->enabled())
             {
-                found = camera;
+                return camera;
             }
-        });
-    return found;
+        }
+    }
+    return nullptr;
 }
 
 Matrix4 Camera::ViewMatrix() const

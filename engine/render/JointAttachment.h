@@ -39,7 +39,18 @@ public:
     static void Reflect(TypeBuilder<JointAttachment>& t);
 
 private:
+    /// Resolves `joint` again whenever it names another joint than the one resolved last.
+    void ResolveJoint();
+    /// The frame of the joint in the space of the animator that poses the figure, set straight into the local
+    /// values: the attachment hangs directly under that animator's object and every scale above is uniform
+    /// (the usual fighter), so no world matrix is built or inverted. False when that does not hold.
+    bool FollowInAnimatorSpace(int index, int parentIndex);
+    /// The general case: the joint's world frame, turned back into the parent's space.
+    void FollowInWorldSpace(int index, int parentIndex);
+
     std::optional<int> jointIndex;
+    std::string resolvedJoint; ///< the `joint` that jointIndex was resolved from
+    bool isResolved = false;
     bool isReported = false;
 };
 

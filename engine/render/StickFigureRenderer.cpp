@@ -1,6 +1,7 @@
 #include "engine/render/StickFigureRenderer.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 
 #include <cmath>
@@ -44,9 +45,46 @@ const Skeleton& StickFigureRenderer::FallbackSkeleton() const
     return *skeleton;
 }
 
+Animator* StickFigureRenderer::OwnAnimator() const
+{
+    const auto& components = gameObject()->Components();
+    if (Animator* cached = ownAnimator.get())
+    {
+        if (ownAnimatorIndex < components.size() && components[ownAnimatorIndex].get() == cached &&
+            !cached->IsDestroyPending())
+        {
+            return cached;
+        }
+    }
+    ownAnimator = nullptr;
+    for (std::size_t i = 0; i < components.size(); ++i)
+    {
+        if (components[i]->IsDestroyPending())
+        {
+            continue;
+        }
+        if (auto* animator = dynamic_cast<Animator*>(components[i].get()))
+        {
+            ownAnimator = animator;
+            ownAnimatorIndex = i;
+            break;
+        }
+    }
+    return ownAnimator.get();
+}
+
 Animator* StickFigureRenderer::DrivingAnimator() const
 {
-    Animator* animator = GetComponentInChildren<Animator>();
+    // As GetComponentInChildren: this object's own first, then its children's, none while inactive.
+    if (!gameObject()->activeInHierarchy())
+    {
+        return nullptr;
+    }
+    Animator* animator = OwnAnimator();
+    if (animator == nullptr)
+    {
+        animator = GetComponentInChildren<Animator>();
+    }
     return animator != nullptr && animator->HasController() ? animator : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/anim/Pose.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Drawable.h"
 
@@ -52,6 +53,9 @@ public:
     [[nodiscard]] static const std::vector<std::pair<int, int>>& Bones();
 
 private:
+    /// The first live Animator on this object itself, or nullptr. The one found is kept: components are only
+    /// ever appended, so it stays the first while it sits at the same place in the list and lives.
+    [[nodiscard]] Animator* OwnAnimator() const;
     [[nodiscard]] float RadiusScale(const Animator* animator) const;
     /// The skeleton of the fallback pose, rebuilt when its proportions change.
     const Skeleton& FallbackSkeleton() const;
@@ -59,6 +63,8 @@ private:
     Pose ownPose;
     mutable std::optional<Skeleton> skeleton;
     std::vector<Vector3> jointScratch;
+    mutable Ref<Animator> ownAnimator;
+    mutable std::size_t ownAnimatorIndex = 0; ///< its place in the components
 };
 
 } // namespace engine

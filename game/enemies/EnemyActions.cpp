@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game
 {
@@ -264,16 +265,33 @@ void EnemyActions::LookAtTarget(engine::Transform* t)
     {
         animator->currentDirection = currentDirection;
     }
+    const engine::Quaternion from = transform()->rotation();
+    const float maxStep = rotationSpeed * engine::Time::deltaTime();
+    for (const TurnMemo& memo : turnMemos)
+    {
+        // The step within the limit was taken whole, so the same start and facing give the same turn.
+        if (memo.isSet && memo.direction == currentDirection && std::abs(memo.delta) <= maxStep &&
+            std::memcmp(&memo.from, &from, sizeof from) == 0)
+        {
+            transform()->SetRotation(memo.to);
+            return;
+        }
+    }
     // Turn about the vertical axis only: the unit never leans, even on a half turn, where a general
     // vector rotation could take any axis.
-    const engine::Vector3 forward = transform()->forward();
+    const engine::Vector3 forward = from * engine::Vec3::forward;
     const float current = std::atan2(forward.x, forward.z);
     const float wanted = std::atan2(0.0f, DirectionSign(currentDirection));
-    float delta = std::remainder(wanted - current, 2.0f * engine::Mathf::PI);
-    const float maxStep = rotationSpeed * engine::Time::deltaTime();
-    delta = std::clamp(delta, -maxStep, maxStep);
-    const float yaw = current + delta;
-    transform()->SetRotation(engine::Quat::LookRotation({std::sin(yaw), 0.0f, std::cos(yaw)}));
+    const float delta = std::remainder(wanted - current, 2.0f * engine::Mathf::PI);
+    const float yaw = current + std::clamp(delta, -maxStep, maxStep);
+    const engine::Quaternion to = engine::Quat::LookRotation({std::sin(yaw), 0.0f, std::cos(yaw)});
+    if (std::abs(delta) <= maxStep)
+    {
+        // Only a whole step is kept: a step the limit cut short depends on the limit too.
+        turnMemos[nextTurnMemo] = TurnMemo{from, to, delta, currentDirection, true};
+        nextTurnMemo = (nextTurnMemo + 1) % turnMemos.size();
+    }
+    transform()->SetRotation(to);
 }
 
 // ---- probes ----

@@ -17,6 +17,7 @@
 #include "game/fighters/InputManager.h"
 #include "game/fighters/UnitState.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -205,11 +206,27 @@ public:
     static void Reflect(engine::TypeBuilder<EnemyActions>& t);
 
 protected:
+    /// One turn LookAtTarget took whole (within the speed limit): from this world rotation toward this facing,
+    /// the step and the rotation it gave. The turn is a pure function of those, so a facing held still (or
+    /// swinging between the two roundings of a half turn) is not worked out again every frame.
+    struct TurnMemo
+    {
+        engine::Quaternion from{0.0f, 0.0f, 0.0f, 0.0f};
+        engine::Quaternion to{1.0f, 0.0f, 0.0f, 0.0f};
+        float delta = 0.0f;
+        DIRECTION direction = DIRECTION::Right;
+        bool isSet = false;
+    };
+
     [[nodiscard]] static bool Contains(const std::vector<UNITSTATE>& states, UNITSTATE state);
     void SetAnimatorTrigger(const std::string& name) const;
     void SetAnimatorFloat(const std::string& name, float value) const;
     void ShakeCamera(float intensity) const;
     void PlaySound(const std::string& sfxName) const;
+
+private:
+    std::array<TurnMemo, 2> turnMemos;
+    std::size_t nextTurnMemo = 0;
 };
 
 } // namespace game

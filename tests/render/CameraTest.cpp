@@ -80,6 +80,12 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera)
     main->gameObject()->tag = "MainCamera";
     EXPECT_EQ(Camera::main(), main);
     EXPECT_NE(Camera::main(), untagged);
+    untagged->gameObject()->tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), untagged) << "tagged later, yet earlier in the scene";
+    untagged->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), main) << "an inactive one does not count";
+    main->gameObject()->tag = "Untagged";
+    EXPECT_EQ(Camera::main(), nullptr);
 }
 
 } // namespace

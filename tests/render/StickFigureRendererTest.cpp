@@ -104,6 +104,37 @@ TEST_F(StickFigureRendererTest, AnimatorOnAChildDrivesThePose)
                             { return glm::distance(Vector3(d.instance.model[3]), forearm) < 1e-3f; }));
 }
 
+TEST_F(StickFigureRendererTest, TheDrivingAnimatorFollowsAnimatorsComingAndGoing)
+{
+    StickFigureRenderer* figure = AddFigure();
+    GameObject& body = *figure->gameObject();
+    const AnimatorControllerLoad load = AnimatorController::Parse(
+        R"({"parameters": [], "clips": [{"name": "Still", "length": 1.0}], "states": [{"name": "Still", "clip": "Still"}]})",
+        "still.json");
+    ASSERT_TRUE(load) << load.error;
+    const auto animate = [&](GameObject& on)
+    {
+        auto* animator = on.AddComponent<Animator>();
+        animator->SetController(load.controller);
+        return animator;
+    };
+    EXPECT_EQ(figure->DrivingAnimator(), nullptr);
+    GameObject* model = engine.CreateGameObject("Model", figure->transform());
+    Animator* onChild = animate(*model);
+    EXPECT_EQ(figure->DrivingAnimator(), onChild) << "a child's animator while the figure has none";
+    Animator* own = animate(body);
+    EXPECT_EQ(figure->DrivingAnimator(), own) << "its own comes first";
+    engine.Destroy(own);
+    EXPECT_EQ(figure->DrivingAnimator(), onChild) << "one being destroyed no longer drives";
+    engine.Step();
+    Animator* second = animate(body);
+    EXPECT_EQ(figure->DrivingAnimator(), second) << "a new one added after the first went";
+    body.AddComponent<Animator>();
+    EXPECT_EQ(figure->DrivingAnimator(), second) << "a later one stays behind the first";
+    body.SetActive(false);
+    EXPECT_EQ(figure->DrivingAnimator(), nullptr) << "none while the figure is inactive";
+}
+
 TEST_F(StickFigureRendererTest, OutlineCanBeSwitchedOff)
 {
     StickFigureRenderer* figure = AddFigure();

@@ -36,6 +36,8 @@ TEST(AnimatorController, ValidFileLoadsEveryPart)
     EXPECT_FALSE(toB.exitTime.has_value());
     EXPECT_FLOAT_EQ(controller.States()[1].transitions[0].exitTime.value_or(-1.0f), 1.0f);
     EXPECT_EQ(controller.AnyStateTransitions()[0].conditions[0].kind, AnimatorConditionKind::BoolEquals);
+    EXPECT_EQ(toB.gateTrigger, controller.FindParameter("Go")) << "a transition on a trigger waits on it";
+    EXPECT_EQ(controller.AnyStateTransitions()[0].gateTrigger, -1) << "a bool is no gate";
 }
 
 TEST(AnimatorController, BadContentFailsWithOneMessageNamingFileAndField)

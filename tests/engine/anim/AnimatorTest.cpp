@@ -309,6 +309,23 @@ TEST_F(AnimatorFixture, JointPositionsFollowTheModelTransformAndAttachmentsFollo
     }
 }
 
+TEST_F(AnimatorFixture, AChildFollowsTheJointItsNameNamesNow)
+{
+    GameObject* prop = engine->CreateGameObject("Prop", &model->transform());
+    GameObject* hand = engine->CreateGameObject("hand_r", &model->transform());
+    const auto at = [&](Joint joint) { return animator->JointWorldPosition(joint); };
+    engine->Step();
+    EXPECT_NEAR(glm::distance(hand->transform().position(), at(Joint::HandR)), 0.0f, Tolerance);
+    prop->transform().localPosition = {5.0f, 5.0f, 5.0f};
+    engine->Step();
+    EXPECT_EQ(prop->transform().localPosition, Vector3(5.0f, 5.0f, 5.0f)) << "a name that is no joint pins nothing";
+    prop->name = "foot_l";
+    hand->name = "head";
+    engine->Step();
+    EXPECT_NEAR(glm::distance(prop->transform().position(), at(Joint::FootL)), 0.0f, Tolerance) << "renamed";
+    EXPECT_NEAR(glm::distance(hand->transform().position(), at(Joint::Head)), 0.0f, Tolerance) << "renamed";
+}
+
 TEST_F(AnimatorFixture, JointsReadAgainShowEveryChangeOfPoseAndProportions)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {

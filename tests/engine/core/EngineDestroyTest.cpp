@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 using coretest::CoreFixture;
 using coretest::Journal;
@@ -93,6 +95,31 @@ TEST_F(EngineDestroy, AChildTakenOutOfADestroyedTreeGoesWithIt)
     EXPECT_FALSE(childRef) << "what was destroyed at the call is destroyed at the end of the frame";
     EXPECT_EQ(Count("C.OnDestroy"), 1);
     EXPECT_TRUE(engine->ActiveScene().Objects().empty());
+}
+
+TEST_F(EngineDestroy, SeveralChildrenTakenOutGoInSceneOrder)
+{
+    GameObject* parent = Create("Parent");
+    GameObject* first = Create("First", parent);
+    GameObject* second = Create("Second", parent);
+    GameObject* keeper = Create("Keeper");
+    AddProbe(first, "A");
+    AddProbe(second, "B");
+    AddProbe(keeper, "K");
+    engine->Step();
+    Destroy(parent);
+    // Taken out in the other order, one of them under an object that stays.
+    second->transform().SetParent(&keeper->transform());
+    first->transform().SetParent(nullptr);
+    journal.clear();
+    engine->Step();
+    EXPECT_EQ(Count("A.OnDestroy"), 1);
+    EXPECT_EQ(Count("B.OnDestroy"), 1);
+    const auto at = [&](const char* entry)
+    { return std::find(journal.begin(), journal.end(), entry) - journal.begin(); };
+    EXPECT_LT(at("A.OnDestroy"), at("B.OnDestroy")) << "strays go in the order the scene holds them";
+    EXPECT_EQ(Count("K.OnDestroy"), 0);
+    EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u);
 }
 
 TEST_F(EngineDestroy, ObjectsMadeInsideOnDestroyDoNotOutliveTheirParent)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 using coretest::CoreFixture;
 using coretest::Journal;
@@ -128,6 +132,56 @@ TEST_F(GameObjectActivation, LookupsSkipInactiveAndDestroyedObjects)
 
     Destroy(a);
     EXPECT_EQ(FindWithTag("Enemy"), nullptr) << "an object being destroyed is not found for the rest of the frame";
+}
+
+// FindObjectsOfType keeps its last answer while nothing it depends on changed: after every kind of change it
+// must still find what a walk over every object finds.
+TEST_F(GameObjectActivation, FindObjectsOfTypeFollowsEveryKindOfChange)
+{
+    const auto scan = []
+    {
+        std::vector<Probe*> all;
+        Engine::Get().ForEachObject(
+            [&](GameObject& go)
+            {
+                if (!go.IsDestroyPending() && go.activeInHierarchy())
+                {
+                    for (Probe* p : go.GetComponents<Probe>())
+                    {
+                        all.push_back(p);
+                    }
+                }
+            });
+        return all;
+    };
+    GameObject* a = Create("A");
+    GameObject* b = Create("B");
+    GameObject* c = Create("C", b);
+    GameObject* off = Create("Off");
+    off->SetActive(false);
+    Probe* onA = AddProbe(a, "A");
+    AddProbe(c, "C");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a component added", [&] { AddProbe(b, "B"); }},
+        {"a second one on the same object", [&] { AddProbe(a, "A2"); }},
+        {"an object made inactive", [&] { b->SetActive(false); }},
+        {"made active again", [&] { b->SetActive(true); }},
+        {"moved under an inactive parent", [&] { c->transform().SetParent(&off->transform()); }},
+        {"moved back out", [&] { c->transform().SetParent(nullptr); }},
+        {"a component destroyed", [&] { Destroy(onA); }},
+        {"the frame ends", [&] { engine->Step(); }},
+        {"an object destroyed", [&] { Destroy(b); }},
+        {"that frame ends", [&] { engine->Step(); }},
+        {"a new object", [&] { AddProbe(Create("D"), "D"); }},
+        {"one destroyed at once", [&] { engine->DestroyImmediate(a); }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        change();
+        EXPECT_EQ(FindObjectsOfType<Probe>(), scan()) << what;
+        EXPECT_EQ(FindObjectsOfType<Probe>(), scan()) << what << ", asked again";
+    }
 }
 
 TEST_F(GameObjectMessages, DeliverEveryKindOfArgumentToEveryReceiver)

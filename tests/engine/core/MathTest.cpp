@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace engine;
 
@@ -85,6 +87,45 @@ TEST(Quat, LookRotationPointsForwardAndKeepsUpNearTheHint)
         EXPECT_NEAR(glm::length(q), 1.0f, kTolerance);
     }
     ExpectNear(Quat::LookRotation({0, 2, 0}) * Vector3(0, 0, 1), {0, 1, 0}, "straight up");
+}
+
+// Seeded runs depend on every enemy's facing, so LookRotation must keep giving glm's own arithmetic to the bit.
+TEST(Quat, LookRotationGivesTheGlmBasisToTheBit)
+{
+    const auto reference = [](const Vector3& forwardIn, const Vector3& upIn)
+    {
+        if (glm::length(forwardIn) < 1e-6f)
+        {
+            return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+        }
+        const Vector3 f = glm::normalize(forwardIn);
+        Vector3 r = glm::cross(upIn, f);
+        if (glm::length(r) < 1e-6f)
+        {
+            r = glm::cross(Vec3::forward, f);
+        }
+        r = glm::normalize(r);
+        glm::mat3 m(1.0f);
+        m[0] = r;
+        m[1] = glm::cross(f, r);
+        m[2] = f;
+        return glm::normalize(glm::quat_cast(m));
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> component(-3.0f, 3.0f);
+    std::uniform_real_distribution<float> yaw(-7.0f, 7.0f);
+    for (int i = 0; i < 20000; ++i)
+    {
+        // Level turns as the fighters make them, general directions with general up hints, and straight up.
+        const float a = yaw(random);
+        const Vector3 forward = i % 3 == 0   ? Vector3(std::sin(a), 0.0f, std::cos(a))
+                                : i % 3 == 1 ? Vector3(component(random), component(random), component(random))
+                                             : Vector3(0.0f, component(random), 0.0f);
+        const Vector3 up = i % 3 == 1 ? Vector3(component(random), component(random), component(random)) : Vec3::up;
+        const Quaternion got = Quat::LookRotation(forward, up);
+        const Quaternion want = reference(forward, up);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << Describe(forward) << " up " << Describe(up);
+    }
 }
 
 TEST(Mathf, RoundsHalvesToEvenAndSignOfZeroIsPositive)

@@ -1,8 +1,9 @@
 // Stepping on several threads: a crowd with props, a kinematic pusher that touches several islands and
-// contacts appearing and vanishing every step comes out bit for bit the same on every run with the same
-// thread count, and the same for any count above one (which share one solve order); a crowd solved in strips
-// over the workers is held apart as well as by the serial solve; bodies that run into each other or into a
-// resting one meet on every thread count; the worker pool runs every item of a loop exactly once.
+// contacts appearing and vanishing every step (or a crowd that scatters and gathers again, so the solver's
+// contacts thin out and grow back) comes out bit for bit the same on every run with the same thread count, and
+// the same for any count above one (which share one solve order); a crowd solved in strips over the workers is
+// held apart as well as by the serial solve; bodies that run into each other or into a resting one meet on
+// every thread count; the worker pool runs every item of a loop exactly once.
 
 #include "engine/physics/PhysicsWorkers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -37,7 +38,9 @@ struct Snapshot
     }
 };
 
-Snapshot RunCrowd(int threads)
+/// With `isScattering` the crowd runs apart for a while in the middle and gathers again, so the solver's
+/// contacts thin out and grow back.
+Snapshot RunCrowd(int threads, bool isScattering = false)
 {
     PhysicsWorld world(LayerMatrix::FromLayers(), threads);
     BodyDef floor;
@@ -86,7 +89,8 @@ Snapshot RunCrowd(int threads)
         {
             const glm::vec3 at = world.Position(bodies[i]);
             const glm::vec3 toCentre = glm::vec3(i % 2 == 0 ? -12.0f : 12.0f, 0.0f, 0.0f) - at;
-            world.SetVelocity(bodies[i], {toCentre.x * 0.5f, world.Velocity(bodies[i]).y, toCentre.z * 0.5f});
+            const float pull = isScattering && step >= 40 && step < 70 ? -0.8f : 0.5f;
+            world.SetVelocity(bodies[i], {toCentre.x * pull, world.Velocity(bodies[i]).y, toCentre.z * pull});
         }
         world.Step(0.02f);
         snapshot.contactEvents += world.Enters().size() + world.Exits().size();
@@ -115,6 +119,19 @@ TEST(PhysicsThreads, ResultsDependOnlyOnTheThreadCount)
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
             EXPECT_GT(p.y, 0.0f);
         }
+    }
+}
+
+TEST(PhysicsThreads, ACrowdThatScattersAndGathersAgainComesOutTheSameOnEveryRun)
+{
+    const Snapshot four = RunCrowd(4, true);
+    EXPECT_TRUE(four == RunCrowd(4, true));
+    EXPECT_TRUE(four == RunCrowd(2, true));
+    EXPECT_FALSE(four == RunCrowd(4)) << "the crowd did not scatter";
+    for (const glm::vec3& p : four.positions)
+    {
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_GT(p.y, 0.0f);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -322,4 +323,39 @@ TEST_F(EnemyActionsTest, AKnockdownAgainstAWallDoesNotCarryTheEnemyUpIt)
     EXPECT_TRUE(isDown);
     EXPECT_LT(highest, 2.0f) << "a wall it leans on is not ground to launch from again";
     EXPECT_LT(enemy->transform()->position().y, 0.2f) << "it lands on the floor, not on the wall";
+}
+
+// The facing is worked out afresh or taken from the last turns; either way it is the formula's result to the
+// bit, through half turns, held facings, frames of other lengths and a speed limit that binds.
+TEST_F(EnemyActionsTest, TurningTowardTheTargetGivesTheSameRotationEveryWay)
+{
+    SetMode(0, 0);
+    game::EnemyAI* enemy = Spawn("EnemyPuncher", -1.0f, 0.0f, [](game::EnemyAI& ai) { ai.enableAI = false; });
+    engine::Transform* target = &player->transform();
+    const auto expected = [&]
+    {
+        const engine::Vector3 forward = enemy->transform()->rotation() * engine::Vec3::forward;
+        const float current = std::atan2(forward.x, forward.z);
+        const float sign = target->position().x < enemy->transform()->position().x ? -1.0f : 1.0f;
+        const float wanted = std::atan2(0.0f, sign);
+        const float maxStep = enemy->rotationSpeed * engine::Time::deltaTime();
+        const float delta = std::clamp(std::remainder(wanted - current, 2.0f * engine::Mathf::PI), -maxStep, maxStep);
+        const float yaw = current + delta;
+        return engine::Quat::LookRotation({std::sin(yaw), 0.0f, std::cos(yaw)});
+    };
+    const float frameSeconds[] = {1.0f / 60.0f, 1.0f / 60.0f, 0.002f, 1.0f / 30.0f, 0.0f};
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        // The target changes sides every 30 frames, so the enemy turns half way round and then holds.
+        const float side = (frame / 30) % 2 == 0 ? 3.0f : -5.0f;
+        target->SetPosition({side, 0.0f, 0.0f});
+        engine->Frame(frameSeconds[frame % 5]);
+        for (int call = 0; call < 2; ++call)
+        {
+            const engine::Quaternion want = expected();
+            enemy->LookAtTarget(target);
+            const engine::Quaternion got = enemy->transform()->rotation();
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "frame " << frame << ", call " << call;
+        }
+    }
 }
