@@ -81,7 +81,7 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
     std::vector<BodyId> probeHits; ///< a capsule probe's scratch
-    PhysicsTreeWalk treeWalk; ///< for queries and trigger tests, one walk at a time
+    PhysicsTreeWalk treeWalk;      ///< for queries and trigger tests, one walk at a time
     /// A manifold's touching event, if it has one.
     struct ManifoldEvent
     {

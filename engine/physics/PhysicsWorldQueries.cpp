@@ -214,8 +214,8 @@ void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& 
         const int layer = std::countr_zero(bits);
         for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
         {
-            if (member.proxy != nullptr && member.proxy->leaf != nullptr && Intersect(member.proxy->leaf->volume, bounds) &&
-                Passes(*member.body, layerMask, includeTriggers))
+            if (member.proxy != nullptr && member.proxy->leaf != nullptr &&
+                Intersect(member.proxy->leaf->volume, bounds) && Passes(*member.body, layerMask, includeTriggers))
             {
                 candidates.push_back(member.body->rigidBody.get());
             }
@@ -276,8 +276,7 @@ void PhysicsWorld::Impl::CastRay(RayCast& cast)
         for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
         {
             const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
-            if (leaf != nullptr &&
-                RayMeetsBounds(ray, leaf->volume.Mins(), leaf->volume.Maxs(), cast.fraction))
+            if (leaf != nullptr && RayMeetsBounds(ray, leaf->volume.Mins(), leaf->volume.Maxs(), cast.fraction))
             {
                 Test(cast, *member.body->rigidBody);
             }
@@ -384,8 +383,8 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float 
     const btVector3 hi = ToBt(glm::max(p0, p1) + glm::vec3(radius));
     std::vector<BodyId>& found = impl->probeHits;
     found.clear();
-    impl->OverlapWithin(lo, hi, capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask,
-                        includeTriggers, found, true);
+    impl->OverlapWithin(lo, hi, capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask, includeTriggers,
+                        found, true);
     return !found.empty();
 }
 

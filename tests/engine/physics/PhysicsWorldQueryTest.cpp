@@ -87,7 +87,8 @@ TEST(PhysicsWorld, QueriesFollowABodyAcrossLayerEnableAndMatrixChanges)
             const int mask = 1 << layer | 1 << kCrowdLayer;
             const std::vector<BodyId> hits = s.world.OverlapSphere({3.0f, 0.0f, 0.0f}, 0.3f, mask, true);
             const bool isOverlapped = std::find(hits.begin(), hits.end(), s.enemy) != hits.end();
-            const std::optional<RayHit> ray = s.world.Raycast({3.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, mask, true);
+            const std::optional<RayHit> ray =
+                s.world.Raycast({3.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, mask, true);
             const bool isRayHit = ray.has_value() && ray->body == s.enemy;
             const bool isProbed = s.world.CheckCapsule({3.0f, -0.2f, 0.0f}, {3.0f, 0.2f, 0.0f}, 0.2f, mask, true);
             EXPECT_EQ(isRayHit, isOverlapped) << "ray, crowd " << crowd;
@@ -111,8 +112,8 @@ TEST(PhysicsWorld, QueriesFollowABodyAcrossLayerEnableAndMatrixChanges)
             {"enabled again", [&] { s.world.SetEnabled(s.enemy, true); }, kEnemy, true},
             {"turned trigger", [&] { s.world.SetTrigger(s.enemy, true); }, kEnemy, true},
             {"a new layer matrix", [&] { s.world.SetLayerMatrix(LayerMatrix()); }, kEnemy, true},
-            {"given a new shape", [&] { s.world.SetShapes(s.enemy, Placed(ShapeType::Sphere, {}, 0).shapes); },
-             kEnemy, true},
+            {"given a new shape", [&] { s.world.SetShapes(s.enemy, Placed(ShapeType::Sphere, {}, 0).shapes); }, kEnemy,
+             true},
             {"given a mass", [&] { s.world.SetMass(s.enemy, 2.0f); }, kEnemy, true},
             {"destroyed", [&] { s.world.DestroyBody(s.enemy); }, kEnemy, false},
         };
