@@ -195,7 +195,8 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
     {
         world->removeRigidBody(body.rigidBody.get());
         body.isInWorld = false;
-        std::erase(layerMembers[static_cast<std::size_t>(body.listedLayer)], &body);
+        std::erase_if(layerMembers[static_cast<std::size_t>(body.listedLayer)],
+                      [&body](const LayerMember& member) { return member.body == &body; });
         body.listedLayer = -1;
     }
 }
@@ -274,7 +275,8 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
         const int mask = static_cast<int>(matrix.Mask(body.layer));
         world->addRigidBody(&rb, group, mask);
         body.isInWorld = true;
-        layerMembers[static_cast<std::size_t>(body.layer)].push_back(&body);
+        layerMembers[static_cast<std::size_t>(body.layer)].push_back(
+            {static_cast<const btDbvtProxy*>(rb.getBroadphaseHandle()), &body});
         body.listedLayer = body.layer;
     }
 }

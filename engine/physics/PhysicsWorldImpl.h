@@ -80,7 +80,8 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> exits;
     std::vector<ContactEvent> scratch;
     std::vector<btCollisionObject*> candidates;
-    PhysicsTreeWalk treeWalk; ///< for queries and trigger tests, one walk at a time
+    std::vector<BodyId> probeHits; ///< a capsule probe's scratch
+    PhysicsTreeWalk treeWalk;      ///< for queries and trigger tests, one walk at a time
     /// A manifold's touching event, if it has one.
     struct ManifoldEvent
     {
@@ -91,9 +92,19 @@ struct PhysicsWorld::Impl
     std::vector<ContactEvent> sorted;          ///< `scratch` in sorted order
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortSpare; ///< merging room
+    /// A body in the world and its broadphase proxy (which lives while the body stays in the world): a
+    /// query over sparsely filled layers (the level geometry under a fighter's feet) reads each one's box
+    /// from here without going through the body and its Bullet object first.
+    struct LayerMember
+    {
+        const btDbvtProxy* proxy = nullptr;
+        PhysicsBody* body = nullptr;
+    };
     /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
-    /// (the level geometry under a fighter's feet) tests these few directly instead of walking the tree.
-    std::array<std::vector<PhysicsBody*>, LayerMatrix::kLayerCount> layerMembers;
+    /// tests these few directly instead of walking the tree.
+    std::array<std::vector<LayerMember>, LayerMatrix::kLayerCount> layerMembers;
+    /// How many bodies in the world are on the layers of `layerMask`.
+    [[nodiscard]] std::size_t Population(int layerMask) const;
 
     Impl(const LayerMatrix& layerMatrix, int threadCount);
     ~Impl();
@@ -128,6 +139,10 @@ struct PhysicsWorld::Impl
     /// Overlap of a probe shape with every body passing the filters; ids appended to `out`, then sorted.
     void Overlap(const btCollisionShape& probeShape, const btTransform& probeFrame, int layerMask, bool includeTriggers,
                  std::vector<BodyId>& out, bool stopAtFirst);
+    /// Overlap with the probe's bounds given (lo..hi must hold the whole probe).
+    void OverlapWithin(const btVector3& lo, const btVector3& hi, const btCollisionShape& probeShape,
+                       const btTransform& probeFrame, int layerMask, bool includeTriggers, std::vector<BodyId>& out,
+                       bool stopAtFirst);
     /// Fills `candidates` with the bodies passing the filters whose broadphase bounds meet lo..hi.
     void GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers);
     [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);

@@ -11,6 +11,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine
@@ -71,14 +72,31 @@ struct RayWalk : btBroadphaseRayCallback
     }
 };
 
-// Whether the ray from..to meets the box lo..hi before `limit` (a fraction of the ray): the slab test.
-bool RayMeetsBounds(const btVector3& from, const btVector3& span, const btVector3& lo, const btVector3& hi, float limit)
+// A ray's span and its inverse per axis, worked out once for every box it is tested against.
+struct RaySpan
 {
+    btVector3 from;
+    btVector3 span;
+    btVector3 inverse; ///< 1 / span per axis; unused where the span is zero
+
+    RaySpan(const btVector3& start, const btVector3& end) : from(start), span(end - start)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            inverse[i] = span[i] == 0.0f ? 0.0f : 1.0f / span[i];
+        }
+    }
+};
+
+// Whether the ray meets the box lo..hi before `limit` (a fraction of the ray): the slab test.
+bool RayMeetsBounds(const RaySpan& ray, const btVector3& lo, const btVector3& hi, float limit)
+{
+    const btVector3& from = ray.from;
     float enter = 0.0f;
     float leave = limit;
     for (int i = 0; i < 3; ++i)
     {
-        if (span[i] == 0.0f)
+        if (ray.span[i] == 0.0f)
         {
             if (from[i] < lo[i] || from[i] > hi[i])
             {
@@ -86,7 +104,7 @@ bool RayMeetsBounds(const btVector3& from, const btVector3& span, const btVector
             }
             continue;
         }
-        const float inverse = 1.0f / span[i];
+        const float inverse = ray.inverse[i];
         float t0 = (lo[i] - from[i]) * inverse;
         float t1 = (hi[i] - from[i]) * inverse;
         if (t0 > t1)
@@ -153,18 +171,20 @@ bool PhysicsWorld::Impl::ShapesTouch(btCollisionObject& a, btCollisionObject& b)
     return result.isTouching;
 }
 
+std::size_t PhysicsWorld::Impl::Population(int layerMask) const
+{
+    std::size_t population = 0;
+    for (auto bits = static_cast<std::uint32_t>(layerMask); bits != 0; bits &= bits - 1)
+    {
+        population += layerMembers[static_cast<std::size_t>(std::countr_zero(bits))].size();
+    }
+    return population;
+}
+
 void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers)
 {
     candidates.clear();
-    std::size_t population = 0;
-    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
-    {
-        if (LayerMask(layerMask).Contains(layer))
-        {
-            population += layerMembers[static_cast<std::size_t>(layer)].size();
-        }
-    }
-    if (population > kDirectTestLimit)
+    if (Population(layerMask) > kDirectTestLimit)
     {
         // A leaf's proxy carries its body's layer bit, so bodies on other layers are passed over without
         // reading their bodies.
@@ -189,19 +209,15 @@ void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& 
     // The same test the tree makes at its leaves, so the same bodies are found (in another order, which the
     // callers do not depend on: results are sorted, or only their presence counts).
     const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+    for (auto bits = static_cast<std::uint32_t>(layerMask); bits != 0; bits &= bits - 1)
     {
-        if (!LayerMask(layerMask).Contains(layer))
+        const int layer = std::countr_zero(bits);
+        for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
         {
-            continue;
-        }
-        for (PhysicsBody* body : layerMembers[static_cast<std::size_t>(layer)])
-        {
-            const auto* proxy = static_cast<const btDbvtProxy*>(body->rigidBody->getBroadphaseHandle());
-            if (proxy != nullptr && proxy->leaf != nullptr && Intersect(proxy->leaf->volume, bounds) &&
-                Passes(*body, layerMask, includeTriggers))
+            if (member.proxy != nullptr && member.proxy->leaf != nullptr &&
+                Intersect(member.proxy->leaf->volume, bounds) && Passes(*member.body, layerMask, includeTriggers))
             {
-                candidates.push_back(body->rigidBody.get());
+                candidates.push_back(member.body->rigidBody.get());
             }
         }
     }
@@ -246,35 +262,23 @@ void PhysicsWorld::Impl::Test(RayCast& cast, btCollisionObject& object)
 
 void PhysicsWorld::Impl::CastRay(RayCast& cast)
 {
-    std::size_t population = 0;
-    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
-    {
-        if (LayerMask(cast.layerMask).Contains(layer))
-        {
-            population += layerMembers[static_cast<std::size_t>(layer)].size();
-        }
-    }
-    if (population > kDirectTestLimit)
+    if (Population(cast.layerMask) > kDirectTestLimit)
     {
         RayWalk walk(cast);
         broadphase->rayTest(cast.from, cast.to, walk);
         return;
     }
     // The level's few bodies under a probe, tested without walking a tree that holds every fighter.
-    const btVector3 span = cast.to - cast.from;
-    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+    const RaySpan ray(cast.from, cast.to);
+    for (auto bits = static_cast<std::uint32_t>(cast.layerMask); bits != 0; bits &= bits - 1)
     {
-        if (!LayerMask(cast.layerMask).Contains(layer))
+        const int layer = std::countr_zero(bits);
+        for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
         {
-            continue;
-        }
-        for (PhysicsBody* body : layerMembers[static_cast<std::size_t>(layer)])
-        {
-            const auto* proxy = static_cast<const btDbvtProxy*>(body->rigidBody->getBroadphaseHandle());
-            if (proxy != nullptr && proxy->leaf != nullptr &&
-                RayMeetsBounds(cast.from, span, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), cast.fraction))
+            const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
+            if (leaf != nullptr && RayMeetsBounds(ray, leaf->volume.Mins(), leaf->volume.Maxs(), cast.fraction))
             {
-                Test(cast, *body->rigidBody);
+                Test(cast, *member.body->rigidBody);
             }
         }
     }
@@ -286,6 +290,13 @@ void PhysicsWorld::Impl::Overlap(const btCollisionShape& probeShape, const btTra
     btVector3 lo;
     btVector3 hi;
     probeShape.getAabb(probeFrame, lo, hi);
+    OverlapWithin(lo, hi, probeShape, probeFrame, layerMask, includeTriggers, out, stopAtFirst);
+}
+
+void PhysicsWorld::Impl::OverlapWithin(const btVector3& lo, const btVector3& hi, const btCollisionShape& probeShape,
+                                       const btTransform& probeFrame, int layerMask, bool includeTriggers,
+                                       std::vector<BodyId>& out, bool stopAtFirst)
+{
     GatherCandidates(lo, hi, layerMask, includeTriggers);
 
     btCollisionObject probe;
@@ -367,8 +378,13 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float 
     const glm::quat turn =
         length > 1e-6f ? glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     btCapsuleShape capsule(radius, length);
-    std::vector<BodyId> found;
-    impl->Overlap(capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask, includeTriggers, found, true);
+    // The capsule's box is its two end points grown by the radius: exact, and no trip through the shape.
+    const btVector3 lo = ToBt(glm::min(p0, p1) - glm::vec3(radius));
+    const btVector3 hi = ToBt(glm::max(p0, p1) + glm::vec3(radius));
+    std::vector<BodyId>& found = impl->probeHits;
+    found.clear();
+    impl->OverlapWithin(lo, hi, capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask, includeTriggers,
+                        found, true);
     return !found.empty();
 }
 

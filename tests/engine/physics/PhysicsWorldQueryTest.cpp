@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace engine
 {
@@ -80,11 +81,19 @@ TEST(PhysicsWorld, QueriesFollowABodyAcrossLayerEnableAndMatrixChanges)
     for (const int crowd : {0, kCrowdSize})
     {
         QueryScene s(crowd);
+        // The overlap, the ray and the capsule probe each look the body up their own way; they must agree.
         const auto found = [&](int layer)
         {
-            const std::vector<BodyId> hits =
-                s.world.OverlapSphere({3.0f, 0.0f, 0.0f}, 0.3f, 1 << layer | 1 << kCrowdLayer, true);
-            return std::find(hits.begin(), hits.end(), s.enemy) != hits.end();
+            const int mask = 1 << layer | 1 << kCrowdLayer;
+            const std::vector<BodyId> hits = s.world.OverlapSphere({3.0f, 0.0f, 0.0f}, 0.3f, mask, true);
+            const bool isOverlapped = std::find(hits.begin(), hits.end(), s.enemy) != hits.end();
+            const std::optional<RayHit> ray =
+                s.world.Raycast({3.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, mask, true);
+            const bool isRayHit = ray.has_value() && ray->body == s.enemy;
+            const bool isProbed = s.world.CheckCapsule({3.0f, -0.2f, 0.0f}, {3.0f, 0.2f, 0.0f}, 0.2f, mask, true);
+            EXPECT_EQ(isRayHit, isOverlapped) << "ray, crowd " << crowd;
+            EXPECT_EQ(isProbed, isOverlapped) << "capsule probe, crowd " << crowd;
+            return isOverlapped;
         };
         struct Step
         {
@@ -103,6 +112,9 @@ TEST(PhysicsWorld, QueriesFollowABodyAcrossLayerEnableAndMatrixChanges)
             {"enabled again", [&] { s.world.SetEnabled(s.enemy, true); }, kEnemy, true},
             {"turned trigger", [&] { s.world.SetTrigger(s.enemy, true); }, kEnemy, true},
             {"a new layer matrix", [&] { s.world.SetLayerMatrix(LayerMatrix()); }, kEnemy, true},
+            {"given a new shape", [&] { s.world.SetShapes(s.enemy, Placed(ShapeType::Sphere, {}, 0).shapes); }, kEnemy,
+             true},
+            {"given a mass", [&] { s.world.SetMass(s.enemy, 2.0f); }, kEnemy, true},
             {"destroyed", [&] { s.world.DestroyBody(s.enemy); }, kEnemy, false},
         };
         for (const Step& step : steps)
