@@ -195,7 +195,6 @@ void Animator::SampleDuePose(JointMask joints) const
         isPoseDue = false;
         sampledJoints = 0;
         computedJoints = 0;
-        placedJoints = 0;
     }
     const JointMask missing = joints & ~sampledJoints;
     if (missing == 0)
@@ -278,7 +277,6 @@ const Skeleton& Animator::GetSkeleton() const
     {
         skeleton.emplace(figureScale, limbScale);
         computedJoints = 0;
-        placedJoints = 0;
     }
     return *skeleton;
 }
@@ -300,19 +298,6 @@ const SkeletonWorld& Animator::CachedModelJoints(JointMask joints) const
         computedJoints |= missing;
     }
     return modelJoints;
-}
-
-const SkeletonWorld& Animator::ModelJointPositions(JointMask joints) const
-{
-    // The pelvis is placed by the pose's root offset, sampled with its rotation: it comes whole.
-    const JointMask whole = (joints & JointBit(Joint::Pelvis)) | ParentsOf(joints);
-    const SkeletonWorld& world = CachedModelJoints(whole); // may empty both masks for a new pose
-    if (const JointMask missing = joints & ~(computedJoints | placedJoints); missing != 0)
-    {
-        skeleton->ComputePositions(missing, modelJoints);
-        placedJoints |= missing;
-    }
-    return world;
 }
 
 std::array<Vector3, JointCount> Animator::JointWorldPositions() const

@@ -83,9 +83,6 @@ public:
     /// The given joints (with their ancestors) of the current pose in this object's local space, without a
     /// copy; the others may hold an older pose. Valid until the pose or the skeleton next changes.
     [[nodiscard]] const SkeletonWorld& ModelJoints(JointMask joints) const { return CachedModelJoints(joints); }
-    /// The positions alone of the given joints, as ModelJoints gives them: their transforms may hold an older
-    /// pose, and their own rotations are not sampled (a hat on the head needs where the head is, not its turn).
-    [[nodiscard]] const SkeletonWorld& ModelJointPositions(JointMask joints) const;
     /// Joint positions of the current pose in world space (this object's transform applied).
     [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions() const;
     /// The same for the given joints only; the others read zero. Only those joints and their ancestors are
@@ -122,7 +119,6 @@ private:
     mutable std::optional<Skeleton> skeleton;
     mutable SkeletonWorld modelJoints;    ///< of `pose` on `skeleton`, for `computedJoints`
     mutable JointMask computedJoints = 0; ///< emptied when the pose or the skeleton changes
-    mutable JointMask placedJoints = 0;   ///< with their positions only; emptied with computedJoints
     bool isRegistered = false;
     /// The joint each child's name named when last looked up, by child position: the names rarely change
     /// and a lookup tests every joint name.

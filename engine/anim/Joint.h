@@ -104,20 +104,6 @@ inline constexpr JointMask AllJoints = (JointMask{1} << JointCount) - 1;
     return joints & AllJoints;
 }
 
-/// The parent of each joint given (the pelvis has none): what a joint's position is placed from.
-[[nodiscard]] constexpr JointMask ParentsOf(JointMask joints) noexcept
-{
-    JointMask parents = 0;
-    for (int i = 1; i < JointCount; ++i)
-    {
-        if (HasJoint(joints, i))
-        {
-            parents |= JointMask{1} << JointParents[static_cast<std::size_t>(i)];
-        }
-    }
-    return parents;
-}
-
 /// The joint with this clip-file name; empty when no joint is called that.
 [[nodiscard]] constexpr std::optional<Joint> FindJoint(std::string_view name) noexcept
 {

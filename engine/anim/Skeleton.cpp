@@ -73,28 +73,6 @@ SkeletonWorld Skeleton::ComputeWorld(const Pose& pose) const
     return world;
 }
 
-namespace
-{
-/// Where a joint `offset` from its parent's transform `base` sits: the translation column of the product.
-glm::vec4 PlacedOrigin(const glm::mat4& base, const glm::vec3& offset)
-{
-    return base[0] * offset.x + base[1] * offset.y + base[2] * offset.z + base[3];
-}
-} // namespace
-
-void Skeleton::ComputePositions(JointMask joints, SkeletonWorld& world) const
-{
-    for (int i = 1; i < JointCount; ++i)
-    {
-        if (HasJoint(joints, i))
-        {
-            const auto index = static_cast<std::size_t>(i);
-            const glm::mat4& base = world.transforms[static_cast<std::size_t>(JointParents[index])];
-            world.positions[index] = glm::vec3(PlacedOrigin(base, offsets[index]));
-        }
-    }
-}
-
 void Skeleton::ComputeWorld(const Pose& pose, JointMask joints, SkeletonWorld& world) const
 {
     // translate(parent, offset) * rotation, without the products by the rotation's zero row and column:
@@ -122,7 +100,7 @@ void Skeleton::ComputeWorld(const Pose& pose, JointMask joints, SkeletonWorld& w
             {
                 joint[c] = base[0] * rotation[c][0] + base[1] * rotation[c][1] + base[2] * rotation[c][2];
             }
-            joint[3] = PlacedOrigin(base, offset);
+            joint[3] = base[0] * offset.x + base[1] * offset.y + base[2] * offset.z + base[3];
         }
         world.positions[index] = glm::vec3(joint[3]);
     }

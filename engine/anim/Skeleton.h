@@ -46,10 +46,6 @@ public:
     /// ComputeWorld for the given joints only, into `world`; each comes out as ComputeWorld gives it. The
     /// parent of every joint given must be given too or already be in `world` for this pose.
     void ComputeWorld(const Pose& pose, JointMask joints, SkeletonWorld& world) const;
-    /// The positions alone of the given joints, none of them the pelvis, into `world`: a joint's place
-    /// hangs on its parent's transform only, which must be in `world` for this pose. Each comes out as
-    /// ComputeWorld gives it; the joints' own rotations are not read.
-    void ComputePositions(JointMask joints, SkeletonWorld& world) const;
 
 private:
     float scale;

@@ -121,11 +121,10 @@ bool JointAttachment::FollowInAnimatorSpace(int index, int parentIndex)
     {
         return false;
     }
-    // Only where the joint and its parent are is read: a figure nobody draws is sampled up to the joint's
-    // parent alone.
+    // Only the joint and its parent are read: a figure nobody draws is sampled up to this joint alone.
     const JointMask wanted = JointBit(static_cast<Joint>(index)) |
                              (parentIndex >= 0 ? JointBit(static_cast<Joint>(parentIndex)) : JointMask{0});
-    const SkeletonWorld& joints = animator->ModelJointPositions(wanted);
+    const SkeletonWorld& joints = animator->ModelJoints(wanted);
     const Vector3 at = joints.positions[static_cast<std::size_t>(index)];
     Vector3 up = Vec3::up;
     if (parentIndex >= 0)

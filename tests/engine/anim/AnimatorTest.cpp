@@ -352,8 +352,8 @@ TEST_F(AnimatorFixture, JointsReadAgainShowEveryChangeOfPoseAndProportions)
 
 TEST(AnimatorContent, JointsReadInPartsMatchAFigureReadWholeWhateverChangedBetween)
 {
-    // One figure has its head read before each change (sampling that chain only) and where its head and a
-    // foot are, its hand, then every joint, after; its twin, driven alike, is only ever read whole. Stale joints of the earlier read would
+    // One figure has its head read before each change (sampling that chain only) and its hand, then every
+    // joint, after; its twin, driven alike, is only ever read whole. Stale joints of the earlier read would
     // show as a difference.
     const std::vector<std::pair<const char*, std::function<void(Animator&)>>> changes = {
         {"a step", [](Animator&) {}},
@@ -385,15 +385,7 @@ TEST(AnimatorContent, JointsReadInPartsMatchAFigureReadWholeWhateverChangedBetwe
         const bool isStepping = std::string_view(what) != "figure scale" && std::string_view(what) != "limb scale";
         for (int round = 0; round < 3; ++round) // the change, then the steps after it
         {
-            // The head read alone, by turns with its transform or only where it is (its own turn unsampled).
-            if (round % 2 == 0)
-            {
-                (void)parts.ModelJointPositions(JointBit(Joint::Head));
-            }
-            else
-            {
-                (void)parts.JointWorldPosition(Joint::Head);
-            }
+            (void)parts.JointWorldPosition(Joint::Head);
             (void)whole.JointWorldPositions();
             for (Animator* figure : figures)
             {
@@ -406,9 +398,6 @@ TEST(AnimatorContent, JointsReadInPartsMatchAFigureReadWholeWhateverChangedBetwe
             {
                 engine.Frame(0.02f);
             }
-            const SkeletonWorld& placed = parts.ModelJointPositions(JointBit(Joint::Head) | JointBit(Joint::FootL));
-            EXPECT_EQ(placed.Position(Joint::Head), whole.ModelJoints().Position(Joint::Head)) << what << ", round " << round;
-            EXPECT_EQ(placed.Position(Joint::FootL), whole.ModelJoints().Position(Joint::FootL)) << what;
             EXPECT_EQ(parts.JointWorldPosition(Joint::HandR), whole.JointWorldPositions()[JointIndex(Joint::HandR)])
                 << what << ", round " << round;
             const std::array<Vector3, JointCount> expected = whole.JointWorldPositions();
