@@ -13,6 +13,9 @@ namespace
 // A single step never reports more passes of a looping clip than this; only a stalled game delivers a step
 // that long, and a flood of footsteps would not help it.
 constexpr double MaxLoopPassesPerStep = 64.0;
+// Fades cut short in a row that are kept unsampled; the next interruption samples the blend on screen at once,
+// so a state machine that keeps interrupting itself holds a few fades, not one per step.
+constexpr int MaxCutFades = 4;
 
 // Clip time in seconds for an unwrapped normalised time.
 float ClipSeconds(const AnimationClip& clip, bool loop, double time)
@@ -31,6 +34,10 @@ glm::vec3 RootOffsetAt(const AnimationClip& clip, float seconds, float knownSeco
 AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> definition)
     : controller(std::move(definition))
 {
+    for (const AnimatorTransition& transition : controller->AnyStateTransitions())
+    {
+        anyStateGates.push_back(transition.gateTrigger);
+    }
     Reset();
 }
 
@@ -53,7 +60,27 @@ void AnimatorRuntime::Reset()
 
 int AnimatorRuntime::Parameter(std::string_view name, AnimatorParameterType type) const
 {
-    return controller->FindParameter(name, type);
+    // A name has at most one parameter of each type, so an entry whose name and type match is the one the
+    // controller's index would find.
+    const std::vector<AnimatorParameter>& parameters = controller->Parameters();
+    for (const int recent : recentParameters)
+    {
+        if (recent >= 0)
+        {
+            const AnimatorParameter& parameter = parameters[static_cast<std::size_t>(recent)];
+            if (parameter.type == type && parameter.name == name)
+            {
+                return recent;
+            }
+        }
+    }
+    const int index = controller->FindParameter(name, type);
+    if (index >= 0)
+    {
+        recentParameters[nextRecentParameter] = index;
+        nextRecentParameter = (nextRecentParameter + 1) % recentParameters.size();
+    }
+    return index;
 }
 
 int AnimatorRuntime::Parameter(std::string_view name, AnimatorParameterType type, bool warn)
@@ -184,9 +211,18 @@ const AnimatorTransition* AnimatorRuntime::ChooseTransition() const
     // Most transitions wait on a trigger: an unset one rules the transition out before its conditions are read.
     const auto isGateOpen = [this](const AnimatorTransition& transition)
     { return transition.gateTrigger < 0 || bools[static_cast<std::size_t>(transition.gateTrigger)] != 0; };
-    for (const AnimatorTransition& transition : controller->AnyStateTransitions())
+    // The any-state list is long and mostly shut: its gates are read from a packed copy, and a transition
+    // itself only once its gate is open.
+    const std::vector<AnimatorTransition>& anyState = controller->AnyStateTransitions();
+    for (std::size_t i = 0; i < anyStateGates.size(); ++i)
     {
-        if (!isGateOpen(transition) || (transition.target == current.state && !transition.canTransitionToSelf))
+        const int gate = anyStateGates[i];
+        if (gate >= 0 && bools[static_cast<std::size_t>(gate)] == 0)
+        {
+            continue;
+        }
+        const AnimatorTransition& transition = anyState[i];
+        if (transition.target == current.state && !transition.canTransitionToSelf)
         {
             continue;
         }
@@ -224,10 +260,17 @@ void AnimatorRuntime::StartTransition(const AnimatorTransition& transition)
     {
         Fade next;
         next.duration = transition.duration;
-        if (fade)
+        if (fade && fade->cutDepth >= MaxCutFades)
         {
             // A fade cut short by another transition fades out from the blend shown at that moment.
             next.frozen = SamplePose();
+        }
+        else if (fade)
+        {
+            // The same blend, sampled when first wanted: neither the cut fade nor its target moves on from here.
+            next.cutDepth = fade->cutDepth + 1;
+            next.cutTo = current;
+            next.cut = std::make_unique<Fade>(std::move(*fade));
         }
         else
         {
@@ -386,21 +429,43 @@ Pose AnimatorRuntime::SamplePose() const
 
 void AnimatorRuntime::SamplePose(JointMask joints, Pose& out) const
 {
-    SamplePlayback(current, joints, out);
-    if (!fade)
+    if (fade)
     {
-        return;
-    }
-    if (fade->from)
-    {
-        Pose from;
-        SamplePlayback(*fade->from, joints, from);
-        Pose::Blend(from, out, fade->Weight(), joints, out);
+        SampleFade(*fade, current, joints, out);
     }
     else
     {
-        Pose::Blend(fade->frozen, out, fade->Weight(), joints, out);
+        SamplePlayback(current, joints, out);
     }
+}
+
+void AnimatorRuntime::SampleFade(const Fade& from, const Playback& to, JointMask joints, Pose& out) const
+{
+    SamplePlayback(to, joints, out);
+    if (from.from)
+    {
+        Pose source;
+        SamplePlayback(*from.from, joints, source);
+        Pose::Blend(source, out, from.Weight(), joints, out);
+    }
+    else
+    {
+        Pose::Blend(FrozenPose(from), out, from.Weight(), joints, out);
+    }
+}
+
+const Pose& AnimatorRuntime::FrozenPose(const Fade& cutFade) const
+{
+    if (!cutFade.frozen)
+    {
+        Pose blend;
+        if (cutFade.cut && cutFade.cutTo)
+        {
+            SampleFade(*cutFade.cut, *cutFade.cutTo, AllJoints, blend);
+        }
+        cutFade.frozen = blend;
+    }
+    return *cutFade.frozen;
 }
 
 } // namespace engine

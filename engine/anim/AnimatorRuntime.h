@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,9 +97,16 @@ private:
 
     struct Fade
     {
-        /// The state fading out, or empty when a fade was interrupted and `frozen` holds the pose it had.
+        /// The state fading out, or empty when a fade was interrupted and the blend it showed fades out.
         std::optional<Playback> from;
-        Pose frozen;
+        /// An interrupted fade and the state it was fading to, kept as they stood at the interruption: the
+        /// blend they showed is only sampled once a pose is wanted (a headless frame never wants one).
+        std::unique_ptr<Fade> cut;
+        std::optional<Playback> cutTo;
+        /// How many interrupted fades `cut` chains, itself included.
+        int cutDepth = 0;
+        /// The blend the interruption left, once sampled.
+        mutable std::optional<Pose> frozen;
         float elapsed = 0.0f;
         float duration = 0.0f;
 
@@ -116,6 +124,12 @@ private:
     std::vector<AnimatorExitHook> pendingExitHooks;
     std::vector<int> pendingLeftStates;
     std::vector<std::string> warnedNames;
+    /// The parameters found by name most recently: per-frame callers set the same few again and again, and a
+    /// name checked against its entry is cheaper than a search of the controller's index.
+    mutable std::array<int, 4> recentParameters{-1, -1, -1, -1};
+    /// gateTrigger of each any-state transition, in order.
+    std::vector<int> anyStateGates;
+    mutable std::size_t nextRecentParameter = 0;
 
     int Parameter(std::string_view name, AnimatorParameterType type, bool warn);
     [[nodiscard]] int Parameter(std::string_view name, AnimatorParameterType type) const;
@@ -127,6 +141,10 @@ private:
     glm::vec3 Play(Playback& playback, float dt, bool collectEvents);
     void CollectEvents(const AnimationClip& clip, bool loop, double from, double to, bool includeStart);
     void SamplePlayback(const Playback& playback, JointMask joints, Pose& out) const;
+    /// The blend an interrupted fade left (`fade.cut` set), sampled whole on the first call.
+    const Pose& FrozenPose(const Fade& cutFade) const;
+    /// The pose of `to` blended from what `fade` fades out, for the given joints.
+    void SampleFade(const Fade& fade, const Playback& to, JointMask joints, Pose& out) const;
 };
 
 } // namespace engine

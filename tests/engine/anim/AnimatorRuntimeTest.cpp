@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace engine
@@ -361,6 +362,38 @@ TEST(AnimatorRuntime, InterruptedFadeContinuesFromTheBlendOnScreen)
     EXPECT_NEAR(ShoulderAngleDegrees(runtime), 45.0f, 0.01f) << "no jump at the interruption";
     runtime.Advance(0.1f);
     EXPECT_NEAR(ShoulderAngleDegrees(runtime), 22.5f, 0.01f);
+}
+
+TEST(AnimatorRuntime, FadesCutShortInARowKeepTheBlendOnScreen)
+{
+    // Hit and Back in turn every 0.05 s, each cutting short the 0.2 s fade the one before started, more times
+    // in a row than the runtime keeps unsampled. One runtime is looked at every step, the other only at the end.
+    AnimatorRuntime watched = MakeRuntime(false, 0.2f);
+    AnimatorRuntime unwatched = MakeRuntime(false, 0.2f);
+    for (int cut = 0; cut < 10; ++cut)
+    {
+        const char* trigger = cut % 2 == 0 ? "Hit" : "Back";
+        const float before = ShoulderAngleDegrees(watched);
+        for (AnimatorRuntime* runtime : {&watched, &unwatched})
+        {
+            runtime->SetTrigger(trigger);
+            runtime->Advance(0.0f);
+        }
+        EXPECT_NEAR(ShoulderAngleDegrees(watched), before, 0.01f) << "no jump at cut " << cut;
+        for (AnimatorRuntime* runtime : {&watched, &unwatched})
+        {
+            runtime->Advance(0.05f);
+        }
+    }
+    ASSERT_TRUE(watched.IsInTransition());
+    const Pose seen = watched.SamplePose();
+    const Pose late = unwatched.SamplePose();
+    EXPECT_GT(glm::degrees(glm::angle(seen.Rotation(Joint::ShoulderR))), 1.0f) << "the blend is under way";
+    for (int joint = 0; joint < JointCount; ++joint)
+    {
+        EXPECT_EQ(std::memcmp(&seen.rotations[joint], &late.rotations[joint], sizeof(glm::quat)), 0)
+            << "joint " << joint << ": sampling late gives what was on screen, bit for bit";
+    }
 }
 
 TEST(AnimatorRuntime, UnknownOrMistypedParametersAreRefusedWithOneWarning)
