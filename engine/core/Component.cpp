@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineRunner.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -42,14 +43,18 @@ void Component::SetEnabled(bool value)
     {
         return;
     }
+    // A component that joins or leaves a system here (a collider its physics world) changes what
+    // searches and probes find, like an object's activity does.
     if (value && !enabledCalled)
     {
         enabledCalled = true;
+        Scene::TouchStructure();
         OnEnable();
     }
     else if (!value && enabledCalled)
     {
         enabledCalled = false;
+        Scene::TouchStructure();
         OnDisable();
     }
 }

@@ -225,6 +225,8 @@ void Engine::Frame(float realDelta)
         t.inFixedStep = true;
         RunHook(fixedUpdateList, &Component::FixedUpdate);
         routineRunner->ResumeFixedStep();
+        // Counted before the systems run: what their step reports (collision callbacks) already meets its world.
+        ++systemSteps;
         for (auto& s : systems)
         {
             s->OnFixedStep(Time::kFixedDeltaTime);

@@ -166,6 +166,11 @@ public:
     /// Loads a scene description into the active scene (tests and tools); false with error on failure.
     bool LoadSceneJson(const Json& doc, const std::string& fileName, std::string* error);
 
+    /// How many fixed steps have begun handing the systems their step. Only a step (or a change of the
+    /// scenes' objects, components or activity, see Scene::StructureStamp) moves what the physics world holds,
+    /// so a probe asked again under the same count and structure meets the same world.
+    [[nodiscard]] std::uint64_t SystemStepCount() const noexcept { return systemSteps; }
+
     void RequestQuit() { quitRequested = true; }
     [[nodiscard]] bool QuitRequested() const { return quitRequested; }
 
@@ -208,6 +213,7 @@ private:
     std::vector<Component*> lateUpdateList;
     std::vector<Component*> pendingStart;
     bool hookListsDirty = false;
+    std::uint64_t systemSteps = 0;
     int hookPassDepth = 0; ///< while a hook list is walked, destroyed entries are nulled rather than erased
 
     struct DelayedDestroy

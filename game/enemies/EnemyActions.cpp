@@ -305,7 +305,17 @@ bool EnemyActions::IsGrounded()
     }
     const engine::Bounds b = capsule->bounds();
     const engine::Vector3 bottom = b.center + engine::Vector3{0.0f, -(b.extents.y - kGroundProbeInset), 0.0f};
-    isGrounded = engine::Physics::CheckCapsule(b.center, bottom, capsule->radius - kGroundProbeSkin, CollisionLayer);
+    const float radius = capsule->radius - kGroundProbeSkin;
+    const auto key = MakeProbeKey(b.center.x, b.center.y, b.center.z, bottom.x, bottom.y, bottom.z, radius,
+                                  static_cast<int>(CollisionLayer));
+    const ProbeWorld world = ProbeWorld::Now();
+    if (const bool* known = groundProbe.Find(key, world))
+    {
+        isGrounded = *known;
+        return isGrounded;
+    }
+    isGrounded = engine::Physics::CheckCapsule(b.center, bottom, radius, CollisionLayer);
+    groundProbe.Keep(key, world, isGrounded);
     return isGrounded;
 }
 
@@ -318,7 +328,15 @@ bool EnemyActions::WallSpotted()
     }
     const engine::Vector3 probe =
         transform()->position() + capsule->center + engine::Vec3::Normalized(moveDirection) * lookaheadDistance;
-    for (const engine::Collider* c : engine::Physics::OverlapSphere(probe, capsule->radius, CollisionLayer))
+    const auto key = MakeProbeKey(probe.x, probe.y, probe.z, capsule->radius, static_cast<int>(CollisionLayer));
+    const ProbeWorld world = ProbeWorld::Now();
+    const std::vector<engine::Collider*>* found = wallProbe.Find(key, world);
+    if (found == nullptr)
+    {
+        wallProbe.Keep(key, world, engine::Physics::OverlapSphere(probe, capsule->radius, CollisionLayer));
+        found = wallProbe.Find(key, world);
+    }
+    for (const engine::Collider* c : *found)
     {
         if (CollisionLayer.Contains(c->gameObject()->layer()))
         {
@@ -338,7 +356,15 @@ bool EnemyActions::PitfallSpotted()
     const float ahead = (radius + lookaheadDistance) * engine::Vec3::Normalized(moveDirection).x;
     const engine::Vector3 origin =
         transform()->position() + engine::Vector3{0.0f, kCliffRayHeight, 0.0f} + engine::Vec3::right * ahead;
+    const auto key = MakeProbeKey(origin.x, origin.y, origin.z, static_cast<int>(CollisionLayer));
+    const ProbeWorld world = ProbeWorld::Now();
+    if (const bool* known = cliffProbe.Find(key, world))
+    {
+        cliffSpotted = *known;
+        return cliffSpotted;
+    }
     cliffSpotted = !engine::Physics::Raycast(origin, engine::Vec3::down, kCliffRayLength, CollisionLayer);
+    cliffProbe.Keep(key, world, cliffSpotted);
     return cliffSpotted;
 }
 

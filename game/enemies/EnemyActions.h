@@ -15,6 +15,7 @@
 #include "game/fighters/DamageObject.h"
 #include "game/fighters/IDamagable.h"
 #include "game/fighters/InputManager.h"
+#include "game/fighters/ProbeMemo.h"
 #include "game/fighters/UnitState.h"
 
 #include <array>
@@ -25,6 +26,7 @@
 namespace engine
 {
 class CapsuleCollider;
+class Collider;
 class Rigidbody;
 class Transform;
 } // namespace engine
@@ -226,6 +228,11 @@ protected:
 
 private:
     std::array<TurnMemo, 2> turnMemos;
+    /// The last ground, wall and cliff probes (the wall probe keeps the colliders it found: their layers
+    /// are read afresh, as a layer set since the step is not in the world yet).
+    ProbeMemo<ProbeKey<8>, bool> groundProbe;
+    ProbeMemo<ProbeKey<5>, std::vector<engine::Collider*>> wallProbe;
+    ProbeMemo<ProbeKey<4>, bool> cliffProbe;
     std::size_t nextTurnMemo = 0;
 };
 

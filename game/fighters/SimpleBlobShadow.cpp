@@ -16,12 +16,22 @@ void SimpleBlobShadow::Update()
         return;
     }
     const engine::Vector3 from = bone->position();
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from, engine::Vec3::down, hit, rayDist, GroundLayerMask))
+    const auto key = MakeProbeKey(from.x, from.y, from.z, static_cast<int>(GroundLayerMask));
+    const ProbeWorld world = ProbeWorld::Now();
+    const std::optional<engine::RaycastHit>* found = groundRay.Find(key, world);
+    if (found == nullptr)
+    {
+        engine::RaycastHit ray;
+        const bool isHit = engine::Physics::Raycast(from, engine::Vec3::down, ray, rayDist, GroundLayerMask);
+        groundRay.Keep(key, world, isHit ? std::optional<engine::RaycastHit>(ray) : std::nullopt);
+        found = groundRay.Find(key, world);
+    }
+    if (!found->has_value())
     {
         ShowRenderers(false);
         return;
     }
+    const engine::RaycastHit& hit = **found;
     ShowRenderers(true);
     engine::Transform* self = transform();
     self->SetPosition(hit.point + engine::Vec3::up * Yoffset);

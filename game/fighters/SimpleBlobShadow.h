@@ -7,6 +7,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "game/fighters/ProbeMemo.h"
+
+#include <optional>
 
 namespace game
 {
@@ -33,6 +37,9 @@ public:
 
 private:
     void ShowRenderers(bool visible);
+
+    /// The last ground ray and what it hit.
+    ProbeMemo<ProbeKey<4>, std::optional<engine::RaycastHit>> groundRay;
 };
 
 } // namespace game

@@ -82,6 +82,19 @@ TEST_F(FeedbackBlobShadow, HidesWithoutGroundWithinReachAndShowsAgain)
     EXPECT_TRUE(blob->enabled());
 }
 
+TEST_F(FeedbackBlobShadow, GroundTakenAwayBetweenStepsIsMissedAtOnce)
+{
+    engine::GameObject* ground = Ground(0.0f);
+    bone->transform().SetPosition({0.0f, 2.0f, 0.0f});
+    engine->Step();
+    ASSERT_TRUE(blob->enabled());
+    ground->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    const std::uint64_t steps = engine->SystemStepCount();
+    engine->Frame(0.0f);
+    ASSERT_EQ(engine->SystemStepCount(), steps) << "a frame of no time steps nothing";
+    EXPECT_FALSE(blob->enabled()) << "the ray of a frame without a step meets the world as it is now";
+}
+
 TEST_F(FeedbackBlobShadow, TiltsWithTheGroundOnlyWhenAsked)
 {
     Ground(0.0f, 20.0f);
