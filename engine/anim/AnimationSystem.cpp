@@ -54,7 +54,7 @@ void DeliverExit(const Ref<Animator>& animator, const std::string& name)
 {
     // A behaviour may destroy another one; each is held by a handle until its turn.
     std::vector<Ref<StateMachineBehaviour>> hooks;
-    for (StateMachineBehaviour* hook : animator->gameObject()->GetComponents<StateMachineBehaviour>())
+    for (StateMachineBehaviour* hook : animator->StateBehaviours())
     {
         if (hook->IsAttachedTo(name))
         {

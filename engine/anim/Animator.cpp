@@ -1,7 +1,9 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -313,6 +315,16 @@ std::array<Vector3, JointCount> Animator::JointWorldPositions(JointMask joints) 
 Vector3 Animator::JointWorldPosition(Joint joint) const
 {
     return transform()->TransformPoint(CachedModelJoints(JointBit(joint)).Position(joint));
+}
+
+const std::vector<StateMachineBehaviour*>& Animator::StateBehaviours() const
+{
+    if (const std::uint64_t stamp = Scene::StructureStamp(); stamp != stateBehavioursStamp)
+    {
+        stateBehaviours = GetComponents<StateMachineBehaviour>();
+        stateBehavioursStamp = stamp;
+    }
+    return stateBehaviours;
 }
 
 INK_REGISTER_COMPONENT(Animator)

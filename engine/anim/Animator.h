@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 
 namespace engine
 {
+
+class StateMachineBehaviour;
 
 class Animator : public Behaviour
 {
@@ -89,6 +92,9 @@ public:
     /// sampled, so a reader that needs a hand or a head pays for that chain alone.
     [[nodiscard]] std::array<Vector3, JointCount> JointWorldPositions(JointMask joints) const;
     [[nodiscard]] Vector3 JointWorldPosition(Joint joint) const;
+    /// The state machine behaviours on this object, as GetComponents finds them; looked for again only once
+    /// the scenes' structure changed (every state left asks, and most figures carry none).
+    [[nodiscard]] const std::vector<StateMachineBehaviour*>& StateBehaviours() const;
 
 private:
     /// Loads the named controller when the field names another one than the one playing.
@@ -123,6 +129,8 @@ private:
     /// The joint each child's name named when last looked up, by child position: the names rarely change
     /// and a lookup tests every joint name.
     std::vector<std::pair<std::string, std::optional<Joint>>> childJoints;
+    mutable std::vector<StateMachineBehaviour*> stateBehaviours;
+    mutable std::uint64_t stateBehavioursStamp = 0; ///< Scene::StructureStamp when they were found; 0: never
 };
 
 } // namespace engine

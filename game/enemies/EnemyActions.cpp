@@ -431,7 +431,7 @@ void EnemyActions::DestroyUnit()
 
 // ---- small helpers ----
 
-void EnemyActions::SetAnimatorTrigger(const std::string& name) const
+void EnemyActions::SetAnimatorTrigger(std::string_view name) const
 {
     if (animator)
     {
@@ -439,7 +439,7 @@ void EnemyActions::SetAnimatorTrigger(const std::string& name) const
     }
 }
 
-void EnemyActions::SetAnimatorFloat(const std::string& name, float value) const
+void EnemyActions::SetAnimatorFloat(std::string_view name, float value) const
 {
     if (animator)
     {

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -221,8 +222,8 @@ protected:
     };
 
     [[nodiscard]] static bool Contains(const std::vector<UNITSTATE>& states, UNITSTATE state);
-    void SetAnimatorTrigger(const std::string& name) const;
-    void SetAnimatorFloat(const std::string& name, float value) const;
+    void SetAnimatorTrigger(std::string_view name) const;
+    void SetAnimatorFloat(std::string_view name, float value) const;
     void ShakeCamera(float intensity) const;
     void PlaySound(const std::string& sfxName) const;
 

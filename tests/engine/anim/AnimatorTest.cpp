@@ -285,6 +285,13 @@ TEST_F(AnimatorFixture, StateBehavioursHearTheExitsOfTheirStatesOnly)
     engine->Step();
     EXPECT_EQ(idleHook->exits.size(), 2u);
     EXPECT_EQ(idleHook->exits.back(), "Idle->Strike");
+
+    // Added after the animator has looked for its behaviours: it hears the next exit all the same.
+    auto* lateHook = model->AddComponent<ExitRecorder>();
+    lateHook->AttachTo("Strike");
+    Frames(40);
+    EXPECT_EQ(lateHook->exits, std::vector<std::string>{"Strike->Idle"});
+    EXPECT_EQ(strikeHook->exits.size(), 2u);
 }
 
 TEST_F(AnimatorFixture, JointPositionsFollowTheModelTransformAndAttachmentsFollowTheirJoint)
