@@ -1,5 +1,6 @@
 #include "game/fighters/SimpleBlobShadow.h"
 
+#include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Drawable.h"
 
@@ -45,7 +46,12 @@ void SimpleBlobShadow::Update()
 
 void SimpleBlobShadow::ShowRenderers(bool visible)
 {
-    for (engine::Drawable* d : GetComponents<engine::Drawable>())
+    if (const std::uint64_t stamp = engine::Scene::StructureStamp(); stamp != renderersStamp)
+    {
+        renderers = GetComponents<engine::Drawable>();
+        renderersStamp = stamp;
+    }
+    for (engine::Drawable* d : renderers)
     {
         d->SetEnabled(visible);
     }

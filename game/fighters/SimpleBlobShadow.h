@@ -10,7 +10,14 @@
 #include "engine/physics/Physics.h"
 #include "game/fighters/ProbeMemo.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
+
+namespace engine
+{
+class Drawable;
+}
 
 namespace game
 {
@@ -38,6 +45,10 @@ public:
 private:
     void ShowRenderers(bool visible);
 
+    /// The renderers on this object, found again only once the scenes' structure changed (they are shown or
+    /// hidden every frame).
+    std::vector<engine::Drawable*> renderers;
+    std::uint64_t renderersStamp = 0;
     /// The last ground ray and what it hit.
     ProbeMemo<ProbeKey<4>, std::optional<engine::RaycastHit>> groundRay;
 };
