@@ -88,11 +88,13 @@ TEST_F(FeedbackBlobShadow, GroundTakenAwayBetweenStepsIsMissedAtOnce)
     bone->transform().SetPosition({0.0f, 2.0f, 0.0f});
     engine->Step();
     ASSERT_TRUE(blob->enabled());
+    auto* lateBlob = shadowObject->AddComponent<engine::BlobShadow>(); // after the shadow looked for renderers
     ground->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     const std::uint64_t steps = engine->SystemStepCount();
     engine->Frame(0.0f);
     ASSERT_EQ(engine->SystemStepCount(), steps) << "a frame of no time steps nothing";
     EXPECT_FALSE(blob->enabled()) << "the ray of a frame without a step meets the world as it is now";
+    EXPECT_FALSE(lateBlob->enabled()) << "a renderer added later is hidden with the others";
 }
 
 TEST_F(FeedbackBlobShadow, TiltsWithTheGroundOnlyWhenAsked)
