@@ -177,7 +177,7 @@ const AnimatorStep* Animator::Advance(float dt)
         lastStep = nullptr;
         return nullptr;
     }
-    lastStep = &runtime->Advance(std::max(dt * speed, 0.0f));
+    lastStep = &runtime->Advance(std::max(dt * speed, 0.0f), applyRootMotion);
     UpdatePose();
     ApplyRootMotion(lastStep->rootMotion);
     MoveJointAttachments();

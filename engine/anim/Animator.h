@@ -72,8 +72,9 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> definition);
 
     /// One animation step of `dt` seconds (the speed field applied on top): the transition, the pose, root
-    /// motion and joint attachments. What the step produced is in LastStep() until the next call; the
-    /// AnimationSystem calls this and then delivers it. Returns nullptr when there is no controller.
+    /// motion and joint attachments. What the step produced is in LastStep() until the next call (its root
+    /// motion only with applyRootMotion set); the AnimationSystem calls this and then delivers it. Returns
+    /// nullptr when there is no controller.
     const AnimatorStep* Advance(float dt);
     [[nodiscard]] const AnimatorStep* LastStep() const { return lastStep; }
 

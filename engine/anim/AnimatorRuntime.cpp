@@ -305,7 +305,7 @@ bool AnimatorRuntime::Play(std::string_view stateName, float normalizedTime)
     return true;
 }
 
-glm::vec3 AnimatorRuntime::Play(Playback& playback, float dt, bool collectEvents)
+glm::vec3 AnimatorRuntime::Play(Playback& playback, float dt, bool collectEvents, bool wantsRootMotion)
 {
     const AnimatorState& state = controller->States()[static_cast<std::size_t>(playback.state)];
     const AnimationClip& clip = controller->Clips()[static_cast<std::size_t>(state.clip)];
@@ -323,6 +323,13 @@ glm::vec3 AnimatorRuntime::Play(Playback& playback, float dt, bool collectEvents
     playback.isFresh = false;
     if (clip.rootKeys.empty())
     {
+        return glm::vec3(0.0f);
+    }
+    if (!wantsRootMotion)
+    {
+        // The offset kept for the next step's start no longer belongs to where this one ended: the next step
+        // that wants travel samples its start afresh, which gives the same offset.
+        playback.rootSeconds = -1.0f;
         return glm::vec3(0.0f);
     }
     // Root offset change from `from` to `to`; each completed loop adds the clip's whole start-to-end change.
@@ -362,7 +369,7 @@ void AnimatorRuntime::CollectEvents(const AnimationClip& clip, bool loop, double
     }
 }
 
-const AnimatorStep& AnimatorRuntime::Advance(float dt)
+const AnimatorStep& AnimatorRuntime::Advance(float dt, bool wantsRootMotion)
 {
     step.events.clear();
     // Swapping keeps both buffers' capacity, so a steady frame allocates nothing.
@@ -381,13 +388,13 @@ const AnimatorStep& AnimatorRuntime::Advance(float dt)
     {
         bools[static_cast<std::size_t>(trigger)] = 0;
     }
-    const glm::vec3 toDelta = Play(current, seconds, true);
+    const glm::vec3 toDelta = Play(current, seconds, true, wantsRootMotion);
     if (!fade)
     {
         step.rootMotion = toDelta;
         return step;
     }
-    const glm::vec3 fromDelta = fade->from ? Play(*fade->from, seconds, false) : glm::vec3(0.0f);
+    const glm::vec3 fromDelta = fade->from ? Play(*fade->from, seconds, false, wantsRootMotion) : glm::vec3(0.0f);
     fade->elapsed += seconds;
     const float weight = std::min(fade->Weight(), 1.0f);
     step.rootMotion = fromDelta * (1.0f - weight) + toDelta * weight;

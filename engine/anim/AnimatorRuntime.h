@@ -33,7 +33,8 @@ struct AnimatorStep
     /// Every state left since the previous step (by a transition or by Play), as indices into the
     /// controller's States(), in the order they were left. State behaviours hear of these.
     std::vector<int> leftStates;
-    /// Change of the clip's root offset over the step in metres (figure scale 1), blended during a fade.
+    /// Change of the clip's root offset over the step in metres (figure scale 1), blended during a fade; zero
+    /// when the step was asked without it.
     glm::vec3 rootMotion{0.0f};
 };
 
@@ -58,7 +59,8 @@ public:
     /// first, then the playing state's, each list in file order), using up the triggers it tests; then the
     /// triggers the playing state drops are reset; then the playing state and a fading-out one move on. Events fire
     /// only from the playing state; the state being faded out stays silent. The result is valid until the next call.
-    const AnimatorStep& Advance(float dt);
+    /// Without `wantsRootMotion` the root's travel is not worked out (a figure that does not move by it).
+    const AnimatorStep& Advance(float dt, bool wantsRootMotion = true);
 
     /// Switches to the named state at once (no cross-fade) at `normalizedTime`, restarting it when it is the
     /// playing one. The state left is reported by the next step like one left by a transition. False (and one
@@ -138,7 +140,7 @@ private:
     void StartTransition(const AnimatorTransition& transition);
     void NoteExit(int state, std::vector<AnimatorExitHook>& hooks, std::vector<int>& left) const;
     void WarnOnce(std::string_view name, std::string_view what);
-    glm::vec3 Play(Playback& playback, float dt, bool collectEvents);
+    glm::vec3 Play(Playback& playback, float dt, bool collectEvents, bool wantsRootMotion);
     void CollectEvents(const AnimationClip& clip, bool loop, double from, double to, bool includeStart);
     void SamplePlayback(const Playback& playback, JointMask joints, Pose& out) const;
     /// The blend an interrupted fade left (`fade.cut` set), sampled whole on the first call.

@@ -338,6 +338,31 @@ TEST(AnimatorRuntime, RootMotionIsTheChangeOfTheRootKeysOverTheStep)
     EXPECT_NEAR(once.Advance(0.0f).rootMotion.z, 0.0f, Tolerance);
 }
 
+TEST(AnimatorRuntime, StepsWithoutRootMotionLeaveTheNextStepsTravelAsItWouldBe)
+{
+    AnimatorRuntime always = MakeRuntime();
+    AnimatorRuntime sometimes = MakeRuntime();
+    for (AnimatorRuntime* runtime : {&always, &sometimes})
+    {
+        runtime->SetFloat("Speed", 1.0f);
+    }
+    for (int step = 0; step < 12; ++step)
+    {
+        const float dt = 0.07f + 0.01f * static_cast<float>(step % 3);
+        const glm::vec3 wanted = always.Advance(dt).rootMotion;
+        const bool asks = step % 3 == 2;
+        const glm::vec3 got = sometimes.Advance(dt, asks).rootMotion;
+        if (asks)
+        {
+            EXPECT_EQ(got, wanted) << "step " << step << ": the same travel, bit for bit";
+        }
+        else
+        {
+            EXPECT_EQ(got, glm::vec3(0.0f)) << "step " << step;
+        }
+    }
+}
+
 TEST(AnimatorRuntime, CrossFadeShowsAnIntermediatePose)
 {
     AnimatorRuntime runtime = MakeRuntime(false, 0.2f);
