@@ -129,6 +129,7 @@ void PhysicsIslandSolver::ConvertBodies(btCollisionObject** bodies, int bodyCoun
 
 int PhysicsIslandSolver::AddStatic()
 {
+    // Only what the rows read of a body without `original`: its changes (which stay zero), its mass and factors.
     Body& body = pool.emplace_back();
     body.deltaLinear.setZero();
     body.deltaAngular.setZero();
@@ -137,11 +138,6 @@ int PhysicsIslandSolver::AddStatic()
     body.invMass.setZero();
     body.linearFactor.setZero();
     body.angularFactor.setZero();
-    body.linearVelocity.setZero();
-    body.angularVelocity.setZero();
-    body.forceImpulse.setZero();
-    body.torqueImpulse.setZero();
-    body.frame.setIdentity();
     return static_cast<int>(pool.size()) - 1;
 }
 
@@ -242,6 +238,10 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
     for (int m = 0; m < manifoldCount; ++m)
     {
         btPersistentManifold& manifold = *manifolds[m];
+        if (manifold.getNumContacts() == 0)
+        {
+            continue; // a pair near enough to be tested but not touching: no rows, and no bodies to add
+        }
         const btCollisionObject& objectA = *manifold.getBody0();
         const btCollisionObject& objectB = *manifold.getBody1();
         int a = BodyOf(objectA, info);
