@@ -235,6 +235,7 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
         frictions.resize(room);
     }
     std::size_t used = 0;
+    frictional.clear();
     for (int m = 0; m < manifoldCount; ++m)
     {
         btPersistentManifold& manifold = *manifolds[m];
@@ -306,6 +307,7 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
                 btPlaneSpace1(point.m_normalWorldOnB, direction, second);
             }
             point.m_lateralFrictionDir1 = direction;
+            frictional.push_back(index);
             friction.bodyA = a;
             friction.bodyB = b;
             friction.isLinear = contact.isLinear;
@@ -555,7 +557,7 @@ void PhysicsIslandSolver::Iterate(const btContactSolverInfo& info)
             const btScalar r = SolveRow(contacts[i]);
             residual = std::max(residual, r * r);
         }
-        for (std::size_t i = 0; i < rowCount; ++i)
+        for (const std::size_t i : frictional)
         {
             Row& row = frictions[i];
             const btScalar pushed = contacts[i].applied;
