@@ -3,14 +3,23 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineRunner.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine
 {
+namespace
+{
+// Components live on the frame loop's thread only.
+std::uint64_t enableStamp = 1;
+} // namespace
 
 Component::~Component() = default;
+
+std::uint64_t Component::EnableStamp() noexcept
+{
+    return enableStamp;
+}
 
 Transform* Component::transform() const
 {
@@ -43,18 +52,16 @@ void Component::SetEnabled(bool value)
     {
         return;
     }
-    // A component that joins or leaves a system here (a collider its physics world) changes what
-    // searches and probes find, like an object's activity does.
     if (value && !enabledCalled)
     {
         enabledCalled = true;
-        Scene::TouchStructure();
+        ++enableStamp;
         OnEnable();
     }
     else if (!value && enabledCalled)
     {
         enabledCalled = false;
-        Scene::TouchStructure();
+        ++enableStamp;
         OnDisable();
     }
 }

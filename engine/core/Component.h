@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     /// Components carry an enabled switch; a disabled one gets no frame hooks.
     [[nodiscard]] bool enabled() const { return isEnabled; }
     void SetEnabled(bool value);
+    /// Changes whenever SetEnabled runs a component's OnEnable or OnDisable (a collider joining or leaving its
+    /// physics world, say); with Scene::StructureStamp it covers every way a component comes and goes.
+    [[nodiscard]] static std::uint64_t EnableStamp() noexcept;
     /// Enabled, on an object that is active in the hierarchy.
     [[nodiscard]] bool isActiveAndEnabled() const;
 

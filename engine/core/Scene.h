@@ -30,8 +30,8 @@ public:
     [[nodiscard]] std::vector<GameObject*> RootObjects() const;
 
     /// Changes whenever any scene is made or dropped, gains or loses an object, an object gains or loses a
-    /// component, an object's activity or a pending destroy changes, or a component's enable hooks run: a
-    /// search over the scenes' objects and components that sees the same stamp would find the same as last time.
+    /// component, or an object's activity or a pending destroy changes: a search over the scenes' objects and
+    /// components that sees the same stamp would find the same as last time.
     [[nodiscard]] static std::uint64_t StructureStamp() noexcept;
     static void TouchStructure() noexcept;
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }

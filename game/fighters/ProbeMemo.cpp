@@ -1,5 +1,6 @@
 #include "game/fighters/ProbeMemo.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
@@ -14,7 +15,8 @@ ProbeWorld ProbeWorld::Now()
         return {};
     }
     const engine::Engine& e = engine::Engine::Get();
-    return {&e, e.SystemStepCount(), engine::Scene::StructureStamp(), engine::Physics::queriesHitTriggers()};
+    return {&e, e.SystemStepCount(), engine::Scene::StructureStamp(), engine::Component::EnableStamp(),
+            engine::Physics::queriesHitTriggers()};
 }
 
 } // namespace game

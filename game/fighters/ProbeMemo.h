@@ -22,6 +22,7 @@ struct ProbeWorld
     const void* engine = nullptr;
     std::uint64_t steps = 0;
     std::uint64_t structure = 0;
+    std::uint64_t enables = 0;
     bool hitsTriggers = false;
 
     [[nodiscard]] static ProbeWorld Now();
