@@ -185,8 +185,7 @@ PhysicsWorld::Impl::~Impl()
 
 PhysicsBody* PhysicsWorld::Impl::Find(BodyId id) const
 {
-    const auto it = bodies.find(id);
-    return it == bodies.end() ? nullptr : it->second.get();
+    return id < byId.size() ? byId[id] : nullptr;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
@@ -195,8 +194,12 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
     {
         world->removeRigidBody(body.rigidBody.get());
         body.isInWorld = false;
-        std::erase_if(layerMembers[static_cast<std::size_t>(body.listedLayer)],
-                      [&body](const LayerMember& member) { return member.body == &body; });
+        std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(body.listedLayer)];
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(body.listedIndex));
+        for (std::size_t i = body.listedIndex; i < members.size(); ++i)
+        {
+            members[i].body->listedIndex = i;
+        }
         body.listedLayer = -1;
     }
 }
@@ -275,9 +278,14 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
         const int mask = static_cast<int>(matrix.Mask(body.layer));
         world->addRigidBody(&rb, group, mask);
         body.isInWorld = true;
-        layerMembers[static_cast<std::size_t>(body.layer)].push_back(
-            {static_cast<const btDbvtProxy*>(rb.getBroadphaseHandle()), &body});
+        std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(body.layer)];
+        body.listedIndex = members.size();
+        LayerMember member;
+        member.proxy = static_cast<const btDbvtProxy*>(rb.getBroadphaseHandle());
+        member.body = &body;
+        members.push_back(member);
         body.listedLayer = body.layer;
+        KeepBox(body);
     }
 }
 
@@ -308,6 +316,31 @@ btTransform PhysicsWorld::Impl::FrameOf(const glm::vec3& position, const glm::qu
     return btTransform(ToBt(unit), ToBt(position + unit * frameOffset));
 }
 
+void PhysicsWorld::Impl::KeepBox(PhysicsBody& body)
+{
+    if (!body.isInWorld)
+    {
+        return;
+    }
+    LayerMember& member = layerMembers[static_cast<std::size_t>(body.listedLayer)][body.listedIndex];
+    const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
+    member.isFixed = leaf != nullptr && !body.IsDynamic() && !body.isKinematic;
+    if (member.isFixed)
+    {
+        // The tree's box, and the one a step may give the body instead (its shape's box grown by the contact
+        // threshold): whichever the tree holds later, this one covers it.
+        btVector3 lo;
+        btVector3 hi;
+        body.shape->getAabb(body.rigidBody->getWorldTransform(), lo, hi);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo.setMin(leaf->volume.Mins());
+        hi.setMax(leaf->volume.Maxs());
+        lo.setMin(lo - threshold);
+        hi.setMax(hi + threshold);
+        member.box = btDbvtVolume::FromMM(lo, hi);
+    }
+}
+
 void PhysicsWorld::Impl::Teleport(PhysicsBody& body, const btTransform& frame)
 {
     btRigidBody& rb = *body.rigidBody;
@@ -328,6 +361,7 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody& body, const btTransform& frame)
         {
             world->updateSingleAabb(&rb);
         }
+        KeepBox(body);
         rb.activate(true);
     }
 }
@@ -484,6 +518,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def)
 
     PhysicsBody& ref = *body;
     impl->bodies.emplace(ref.id, std::move(body));
+    impl->byId.resize(std::max<std::size_t>(impl->byId.size(), ref.id + 1), nullptr);
+    impl->byId[ref.id] = &ref;
     if (ref.isTrigger)
     {
         impl->triggers.push_back(&ref);
@@ -506,6 +542,7 @@ void PhysicsWorld::DestroyBody(BodyId id)
     std::erase_if(impl->touching, names);
     std::erase_if(impl->enters, names);
     std::erase_if(impl->exits, names);
+    impl->byId[id] = nullptr;
     impl->bodies.erase(id);
 }
 
@@ -535,6 +572,18 @@ glm::quat PhysicsWorld::Rotation(BodyId id) const
     const PhysicsBody* body = impl->Find(id);
     return body == nullptr ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
                            : ToGlm(body->rigidBody->getWorldTransform().getRotation());
+}
+
+void PhysicsWorld::Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        return;
+    }
+    const btTransform& frame = body->rigidBody->getWorldTransform();
+    rotation = ToGlm(frame.getRotation());
+    position = ToGlm(frame.getOrigin()) - rotation * body->frameOffset;
 }
 
 void PhysicsWorld::SetPosition(BodyId id, const glm::vec3& position)

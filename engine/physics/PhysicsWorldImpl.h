@@ -42,6 +42,7 @@ struct PhysicsBody
     glm::bvec3 freezeRotation{false};
     int layer = 0;
     int listedLayer = -1; ///< the layer list of Impl::layerMembers it is in while in the world; -1 for none
+    std::size_t listedIndex = 0; ///< its place in that list
     std::uint32_t group = 0;
     void* user = nullptr;
 
@@ -72,6 +73,9 @@ struct PhysicsWorld::Impl
     PhysicsPairFilter pairFilter;
 
     std::unordered_map<BodyId, std::unique_ptr<PhysicsBody>> bodies;
+    /// Every body by id (null once destroyed): the lookup behind each per-body call, one load instead of a
+    /// hash probe. Ids are never reused, so it only grows, by a pointer per body ever made.
+    std::vector<PhysicsBody*> byId;
     std::vector<PhysicsBody*> triggers; ///< bodies with isTrigger set, in creation order
     BodyId nextId = 1;
 
@@ -99,7 +103,20 @@ struct PhysicsWorld::Impl
     {
         const btDbvtProxy* proxy = nullptr;
         PhysicsBody* body = nullptr;
+        /// A static body's broadphase box, taken when the body last went into the world or was moved
+        /// (nothing else moves a static body) and wide enough to hold the shape however the tree redraws
+        /// its box later; a query tests the shape itself after the box, so it finds the same bodies. Read
+        /// here, the level's few boxes sit side by side instead of behind two pointers each.
+        btDbvtVolume box;
+        bool isFixed = false; ///< `box` is kept; otherwise the box is read from the proxy's leaf
+        /// The box to test a query against, or null while the body has no leaf.
+        [[nodiscard]] const btDbvtVolume* Box() const
+        {
+            return isFixed ? &box : proxy != nullptr && proxy->leaf != nullptr ? &proxy->leaf->volume : nullptr;
+        }
     };
+    /// Takes a static body's box again after a move (a no-op for other bodies).
+    void KeepBox(PhysicsBody& body);
     /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
     /// tests these few directly instead of walking the tree.
     std::array<std::vector<LayerMember>, LayerMatrix::kLayerCount> layerMembers;

@@ -214,8 +214,8 @@ void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& 
         const int layer = std::countr_zero(bits);
         for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
         {
-            if (member.proxy != nullptr && member.proxy->leaf != nullptr &&
-                Intersect(member.proxy->leaf->volume, bounds) && Passes(*member.body, layerMask, includeTriggers))
+            const btDbvtVolume* box = member.Box();
+            if (box != nullptr && Intersect(*box, bounds) && Passes(*member.body, layerMask, includeTriggers))
             {
                 candidates.push_back(member.body->rigidBody.get());
             }
@@ -275,8 +275,8 @@ void PhysicsWorld::Impl::CastRay(RayCast& cast)
         const int layer = std::countr_zero(bits);
         for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
         {
-            const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
-            if (leaf != nullptr && RayMeetsBounds(ray, leaf->volume.Mins(), leaf->volume.Maxs(), cast.fraction))
+            const btDbvtVolume* box = member.Box();
+            if (box != nullptr && RayMeetsBounds(ray, box->Mins(), box->Maxs(), cast.fraction))
             {
                 Test(cast, *member.body->rigidBody);
             }
