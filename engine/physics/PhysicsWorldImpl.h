@@ -93,9 +93,11 @@ struct PhysicsWorld::Impl
         bool isTouching = false;
     };
     std::vector<ManifoldEvent> manifoldEvents; ///< per manifold
-    std::vector<ContactEvent> sorted;          ///< `scratch` in sorted order
+    std::vector<ContactEvent> sorted;          ///< room for `scratch` in sorted order, then the new `touching`
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortSpare; ///< merging room
+    /// Where each event of the last step's sorted list stood before the sort.
+    std::vector<std::uint32_t> lastOrder;
     /// A body in the world and its broadphase proxy (which lives while the body stays in the world): a
     /// query over sparsely filled layers (the level geometry under a fighter's feet) reads each one's box
     /// from here without going through the body and its Bullet object first.
@@ -182,8 +184,9 @@ struct PhysicsWorld::Impl
 
     void UpdateContacts();
     void CollectCollisions();
-    /// Sorts `scratch` by pair and kind, keeping the order of events of one pair.
-    void SortScratch();
+    /// Sorts the keys of `scratch` by pair and kind, keeping the order of events of one pair; true when it
+    /// also put `scratch` itself in that order (a crowd's many events, moved over the workers).
+    bool SortScratch();
     void CollectTriggers();
 };
 
