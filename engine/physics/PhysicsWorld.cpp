@@ -479,7 +479,9 @@ void PhysicsWorld::Simulate(float dt)
         return;
     }
     // No substeps: the frame loop already runs fixed steps, and this advances exactly one of them.
-    const PhysicsWorkers::AwakeScope awake(WorkersForStep(impl->workers, *impl->world));
+    PhysicsWorkers* const stepWorkers = WorkersForStep(impl->workers, *impl->world);
+    impl->isCrowdStep = stepWorkers != nullptr;
+    const PhysicsWorkers::AwakeScope awake(stepWorkers);
     impl->world->stepSimulation(dt, 0, dt);
 }
 

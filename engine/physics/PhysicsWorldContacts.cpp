@@ -52,10 +52,12 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBro
 
 void PhysicsWorld::Impl::CollectCollisions()
 {
-    // Each manifold's event (its deepest touching point) reads every contact of the step: over the workers,
-    // into a place per manifold, then gathered in the manifolds' order. One thread adds them as it goes.
+    // Each manifold's event (its deepest touching point) reads every contact of the step: in a crowd over the
+    // workers, into a place per manifold, then gathered in the manifolds' order. One thread adds them as it
+    // goes, in the same order.
     const int manifoldCount = dispatcher->getNumManifolds();
-    manifoldEvents.resize(workers ? static_cast<std::size_t>(manifoldCount) : 1);
+    const bool isSplit = workers && isCrowdStep;
+    manifoldEvents.resize(isSplit ? static_cast<std::size_t>(manifoldCount) : 1);
     const auto findDeepest = [&](int begin, int end, int /*worker*/)
     {
         for (int i = begin; i < end; ++i)
@@ -76,7 +78,7 @@ void PhysicsWorld::Impl::CollectCollisions()
                     }
                 }
             }
-            ManifoldEvent& out = manifoldEvents[workers ? static_cast<std::size_t>(i) : 0];
+            ManifoldEvent& out = manifoldEvents[isSplit ? static_cast<std::size_t>(i) : 0];
             out.isTouching = best >= 0;
             if (!out.isTouching)
             {
@@ -91,13 +93,13 @@ void PhysicsWorld::Impl::CollectCollisions()
             // centimetres, and neither surface alone is where they meet.
             e.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             e.normal = ToGlm(point.m_normalWorldOnB) * sign;
-            if (!workers)
+            if (!isSplit)
             {
                 scratch.push_back(e);
             }
         }
     };
-    if (!workers)
+    if (!isSplit)
     {
         findDeepest(0, manifoldCount, 0);
         return;

@@ -93,6 +93,8 @@ struct PhysicsWorld::Impl
         bool isTouching = false;
     };
     std::vector<ManifoldEvent> manifoldEvents; ///< per manifold
+    /// The last Simulate handed its loops to the workers (a crowd); otherwise they all ran on this thread.
+    bool isCrowdStep = false;
     std::vector<ContactEvent> sorted;          ///< room for `scratch` in sorted order, then the new `touching`
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortSpare; ///< merging room
