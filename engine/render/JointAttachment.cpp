@@ -2,7 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Joint.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/StickFigureRenderer.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -40,7 +42,21 @@ void JointAttachment::Awake()
 
 void JointAttachment::LateUpdate()
 {
+    const RenderSystem* render = Engine::Get().GetSystem<RenderSystem>();
+    if (render != nullptr && !render->DrawsFrames())
+    {
+        isBehind = true;
+        return;
+    }
     Follow();
+}
+
+void JointAttachment::CatchUp()
+{
+    if (isBehind)
+    {
+        Follow();
+    }
 }
 
 namespace
@@ -77,6 +93,7 @@ void JointAttachment::ResolveJoint()
 
 void JointAttachment::Follow()
 {
+    isBehind = false;
     ResolveJoint();
     if (!jointIndex || !figure)
     {

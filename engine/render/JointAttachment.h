@@ -3,6 +3,10 @@
 // face marks, anything worn. Children of the attachment are ordinary meshes laid out in the joint's frame
 // (+Y along the bone away from its parent, +Z the way the figure faces), so the same hat fits every
 // fighter and follows every animation.
+// Worn things are only seen, so the attachment moves when a frame is drawn: in a frame nobody draws (a
+// headless run) it waits, and the RenderSystem catches it up before it builds a frame. Something the game
+// itself must find on a joint (a weapon's hit box) is a child named after the joint, which the Animator moves
+// in every frame.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -31,10 +35,12 @@ public:
     bool sizeByHead = false;
 
     void Awake() override;
-    /// After the animators have posed the figure and before it is drawn.
+    /// After the animators have posed the figure and before it is drawn; waits when frames are not drawn.
     void LateUpdate() override;
     /// Moves the object onto the joint now (also used by LateUpdate).
     void Follow();
+    /// Follows when the last LateUpdate waited: the RenderSystem calls it before building a frame.
+    void CatchUp();
 
     static void Reflect(TypeBuilder<JointAttachment>& t);
 
@@ -52,6 +58,7 @@ private:
     std::string resolvedJoint; ///< the `joint` that jointIndex was resolved from
     bool isResolved = false;
     bool isReported = false;
+    bool isBehind = false; ///< a LateUpdate waited, so the object may not be on the joint's latest pose
 };
 
 } // namespace engine

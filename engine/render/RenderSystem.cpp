@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/JointAttachment.h"
 #include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -123,6 +124,7 @@ void RenderSystem::Gather()
     drawables.clear();
     cameras.clear();
     lights.clear();
+    attachments.clear();
     activeSettings = nullptr;
     persistentSettings = nullptr;
     Engine& engine = Engine::Get();
@@ -154,6 +156,10 @@ void RenderSystem::Gather()
                 {
                     lights.push_back(light);
                 }
+                else if (auto* attachment = dynamic_cast<JointAttachment*>(c))
+                {
+                    attachments.push_back(attachment);
+                }
                 else if (auto* found = dynamic_cast<RenderSettings*>(c); found != nullptr && settings == nullptr)
                 {
                     settings = found;
@@ -163,9 +169,14 @@ void RenderSystem::Gather()
     }
 }
 
+bool RenderSystem::DrawsFrames() const
+{
+    return keepHeadlessDrawLists || (renderer != nullptr && !renderer->IsHeadless());
+}
+
 void RenderSystem::OnRender()
 {
-    if (!keepHeadlessDrawLists && (renderer == nullptr || renderer->IsHeadless()))
+    if (!DrawsFrames())
     {
         // The null backend drops every draw; gathering, posing figures and laying out text would be thrown
         // away unless somebody reads the frame. Not even the headless renderer is made until then.
@@ -184,6 +195,11 @@ void RenderSystem::DrawFrame(Renderer& r)
 {
     FollowQualityLevel(r);
     Gather();
+    // Worn things that waited through undrawn frames are put on their joints before anything is drawn.
+    for (JointAttachment* attachment : attachments)
+    {
+        attachment->CatchUp();
+    }
 
     // The highest depth wins; among equals the first found (creation order, active scene first).
     Camera* camera = nullptr;

@@ -23,6 +23,7 @@ namespace engine
 {
 
 class Camera;
+class JointAttachment;
 class Light;
 class RenderSettings;
 class Renderer;
@@ -62,6 +63,9 @@ public:
     void OnRender() override;
     /// true builds every headless frame as it is rendered (benchmarks of the walk, tests that read frames).
     void SetHeadlessDrawLists(bool isKept) { keepHeadlessDrawLists = isKept; }
+    /// Whether this frame will be built: a drawing renderer, or headless lists somebody reads. Work whose only
+    /// use is what a frame shows (worn things following their joints) waits while this is false.
+    [[nodiscard]] bool DrawsFrames() const;
 
     /// Writes the last frame as a PNG. Call after the frame was rendered and before the window swaps;
     /// false with `error` set on a headless renderer (nothing was drawn) or when the write fails.
@@ -99,6 +103,7 @@ private:
     std::vector<Drawable*> drawables;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
+    std::vector<JointAttachment*> attachments;
     RenderSettings* activeSettings = nullptr;
     RenderSettings* persistentSettings = nullptr;
     std::vector<UiDrawCommand> uiCommands;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/StickFigureRenderer.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ struct JointAttachmentTest : ::testing::Test
 
     engine::StickFigureRenderer* figure = nullptr;
     engine::JointAttachment* hat = nullptr;
+
+    // Worn things follow in drawn frames: these tests draw every (headless) frame.
+    JointAttachmentTest() { engine->GetSystem<engine::RenderSystem>()->SetHeadlessDrawLists(true); }
 
     void Build(const Vector3& figureScale, float headRadius, const char* joint = "head")
     {
@@ -94,6 +98,28 @@ TEST_F(JointAttachmentTest, ANewJointNameTakesEffect)
     EXPECT_EQ(log.Count("names no joint \"tail\""), 1);
 }
 
+TEST(JointAttachmentUndrawn, WaitsThroughFramesNobodyDrawsAndIsCaughtUpWhenAFrameIsBuilt)
+{
+    engine::Engine engine(engine::EngineOptions{.contentRoot = INK_CONTENT_DIR, .seed = 1});
+    engine::GameObject* body = engine.CreateGameObject("Fighter");
+    auto* figure = body->AddComponent<engine::StickFigureRenderer>();
+    engine::GameObject* looks = engine.CreateGameObject("Looks", &body->transform());
+    auto* hat = looks->AddComponent<engine::JointAttachment>();
+    const Vector3 untouched(0.0f, 0.0f, 0.0f);
+    engine.StepFrames(3);
+    EXPECT_EQ(hat->transform()->localPosition, untouched) << "a headless frame nobody reads moves no hat";
+    auto* render = engine.GetSystem<engine::RenderSystem>();
+    ASSERT_FALSE(render->DrawsFrames());
+    (void)render->LastFrame(); // reading a frame builds the skipped one, hats first
+    const Vector3 head =
+        figure->JointWorldPositions()[static_cast<std::size_t>(engine::JointIndex(engine::Joint::Head))];
+    EXPECT_NEAR(glm::length(hat->transform()->position() - head), 0.0f, 1e-4f);
+    EXPECT_TRUE(render->DrawsFrames()) << "and from then on every frame is built, so the hat follows in each";
+    body->transform().SetPosition({2.0f, 0.0f, 0.0f});
+    engine.Step();
+    EXPECT_NEAR(glm::length(hat->transform()->position() - (head + Vector3(2.0f, 0.0f, 0.0f))), 0.0f, 1e-4f);
+}
+
 // A fighter as the templates build it: a body, a model with the animator and the figure, the looks under it.
 // Every case is checked against the joint's world frame worked out from the figure's world joints.
 struct AnimatedAttachmentCase
@@ -117,6 +143,7 @@ TEST(JointAttachmentAnimated, SitsOnTheJointOfTheAnimatedFigureInEveryFrame)
     for (const AnimatedAttachmentCase& c : cases)
     {
         engine::Engine engine(engine::EngineOptions{.contentRoot = INK_CONTENT_DIR, .seed = 1});
+        engine.GetSystem<engine::RenderSystem>()->SetHeadlessDrawLists(true);
         engine::GameObject* body = engine.CreateGameObject("Fighter");
         body->transform().localScale = c.bodyScale;
         body->transform().localRotation = engine::Quat::Euler({0.0f, 130.0f, 0.0f});
