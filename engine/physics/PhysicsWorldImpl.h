@@ -164,6 +164,10 @@ struct PhysicsWorld::Impl
     void OverlapWithin(const btVector3& lo, const btVector3& hi, const btCollisionShape& probeShape,
                        const btTransform& probeFrame, int layerMask, bool includeTriggers, std::vector<BodyId>& out,
                        bool stopAtFirst);
+    /// Appends the ids of the `candidates` the probe touches to `out` and sorts it (stopping at the first
+    /// with stopAtFirst); with no candidates `out` is left as it is.
+    void TestCandidates(const btCollisionShape& probeShape, const btTransform& probeFrame, std::vector<BodyId>& out,
+                        bool stopAtFirst);
     /// Fills `candidates` with the bodies passing the filters whose broadphase bounds meet lo..hi.
     void GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers);
     [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);

@@ -298,7 +298,16 @@ void PhysicsWorld::Impl::OverlapWithin(const btVector3& lo, const btVector3& hi,
                                        std::vector<BodyId>& out, bool stopAtFirst)
 {
     GatherCandidates(lo, hi, layerMask, includeTriggers);
+    TestCandidates(probeShape, probeFrame, out, stopAtFirst);
+}
 
+void PhysicsWorld::Impl::TestCandidates(const btCollisionShape& probeShape, const btTransform& probeFrame,
+                                        std::vector<BodyId>& out, bool stopAtFirst)
+{
+    if (candidates.empty())
+    {
+        return; // most probes: nothing near, and no probe object to set up
+    }
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&probeShape));
     probe.setWorldTransform(probeFrame);
@@ -372,19 +381,23 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float 
                                   std::to_string(radius) + ")");
         return false;
     }
+    // The capsule's box is its two end points grown by the radius: exact, and no trip through the shape.
+    const btVector3 lo = ToBt(glm::min(p0, p1) - glm::vec3(radius));
+    const btVector3 hi = ToBt(glm::max(p0, p1) + glm::vec3(radius));
+    impl->GatherCandidates(lo, hi, layerMask, includeTriggers);
+    if (impl->candidates.empty())
+    {
+        return false; // nothing near: the capsule itself is never needed
+    }
     const glm::vec3 axis = p1 - p0;
     const float length = glm::length(axis);
     // Bullet's capsule runs along its local Y; turn Y onto the segment.
     const glm::quat turn =
         length > 1e-6f ? glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     btCapsuleShape capsule(radius, length);
-    // The capsule's box is its two end points grown by the radius: exact, and no trip through the shape.
-    const btVector3 lo = ToBt(glm::min(p0, p1) - glm::vec3(radius));
-    const btVector3 hi = ToBt(glm::max(p0, p1) + glm::vec3(radius));
     std::vector<BodyId>& found = impl->probeHits;
     found.clear();
-    impl->OverlapWithin(lo, hi, capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask, includeTriggers,
-                        found, true);
+    impl->TestCandidates(capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), found, true);
     return !found.empty();
 }
 
