@@ -63,19 +63,25 @@ void PhysicsWorld::Impl::CollectCollisions()
         for (int i = begin; i < end; ++i)
         {
             const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-            const auto* body0 = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
-            const auto* body1 = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
+            // The points first: a manifold none of whose points touches needs its bodies not read at all.
             int best = -1;
-            if (body0 != nullptr && body1 != nullptr && !body0->isTrigger && !body1->isTrigger)
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
             {
-                for (int p = 0; p < manifold->getNumContacts(); ++p)
+                const float distance = manifold->getContactPoint(p).getDistance();
+                if (distance <= kTouchDistance && (best < 0 || distance < manifold->getContactPoint(best).getDistance()))
                 {
-                    const float distance = manifold->getContactPoint(p).getDistance();
-                    if (distance <= kTouchDistance &&
-                        (best < 0 || distance < manifold->getContactPoint(best).getDistance()))
-                    {
-                        best = p;
-                    }
+                    best = p;
+                }
+            }
+            const PhysicsBody* body0 = nullptr;
+            const PhysicsBody* body1 = nullptr;
+            if (best >= 0)
+            {
+                body0 = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
+                body1 = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
+                if (body0 == nullptr || body1 == nullptr || body0->isTrigger || body1->isTrigger)
+                {
+                    best = -1;
                 }
             }
             ManifoldEvent& out = manifoldEvents[isSplit ? static_cast<std::size_t>(i) : 0];
