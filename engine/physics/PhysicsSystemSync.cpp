@@ -126,7 +126,7 @@ void PhysicsSystem::SyncConfig(Collider& collider)
         }
         collider.appliedLayer = layer;
     }
-    if (const Transform* parent = collider.transform()->parent(); parent != collider.appliedParent)
+    if (const Transform* parent = t.parent(); parent != collider.appliedParent)
     {
         collider.appliedParent = parent;
         attachmentsDirty = true;

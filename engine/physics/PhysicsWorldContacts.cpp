@@ -68,7 +68,8 @@ void PhysicsWorld::Impl::CollectCollisions()
             for (int p = 0; p < manifold->getNumContacts(); ++p)
             {
                 const float distance = manifold->getContactPoint(p).getDistance();
-                if (distance <= kTouchDistance && (best < 0 || distance < manifold->getContactPoint(best).getDistance()))
+                if (distance <= kTouchDistance &&
+                    (best < 0 || distance < manifold->getContactPoint(best).getDistance()))
                 {
                     best = p;
                 }
@@ -131,7 +132,8 @@ bool PhysicsWorld::Impl::SortScratch()
     {
         const ContactEvent& e = scratch[i];
         const std::uint64_t pair = (static_cast<std::uint64_t>(e.a) << 32) | e.b;
-        return std::pair<std::uint64_t, std::uint64_t>(pair, (static_cast<std::uint64_t>(e.isTrigger ? 1 : 0) << 32) | i);
+        return std::pair<std::uint64_t, std::uint64_t>(pair,
+                                                       (static_cast<std::uint64_t>(e.isTrigger ? 1 : 0) << 32) | i);
     };
     sortKeys.clear();
     // From one step to the next the same pairs are mostly found in the same places, so the keys are first
@@ -260,7 +262,8 @@ void PhysicsWorld::Impl::UpdateContacts()
     const auto touchingKey = [&](std::size_t i)
     {
         const ContactEvent& e = touching[i];
-        return std::pair((static_cast<std::uint64_t>(e.a) << 32) | e.b, static_cast<std::uint64_t>(e.isTrigger ? 1 : 0));
+        return std::pair((static_cast<std::uint64_t>(e.a) << 32) | e.b,
+                         static_cast<std::uint64_t>(e.isTrigger ? 1 : 0));
     };
 
     // One pass over the sorted events and the last step's touching pairs makes both lists and the new

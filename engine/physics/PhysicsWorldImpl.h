@@ -41,7 +41,7 @@ struct PhysicsBody
     bool isInWorld = false;
     glm::bvec3 freezeRotation{false};
     int layer = 0;
-    int listedLayer = -1; ///< the layer list of Impl::layerMembers it is in while in the world; -1 for none
+    int listedLayer = -1;        ///< the layer list of Impl::layerMembers it is in while in the world; -1 for none
     std::size_t listedIndex = 0; ///< its place in that list
     std::uint32_t group = 0;
     void* user = nullptr;
@@ -95,7 +95,7 @@ struct PhysicsWorld::Impl
     std::vector<ManifoldEvent> manifoldEvents; ///< per manifold
     /// The last Simulate handed its loops to the workers (a crowd); otherwise they all ran on this thread.
     bool isCrowdStep = false;
-    std::vector<ContactEvent> sorted;          ///< room for `scratch` in sorted order, then the new `touching`
+    std::vector<ContactEvent> sorted; ///< room for `scratch` in sorted order, then the new `touching`
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortSpare; ///< merging room
     /// Where each event of the last step's sorted list stood before the sort.

@@ -171,25 +171,50 @@ TEST_F(ColliderTest, EveryChangeBetweenStepsReachesTheBody)
         const char* layer = "Default";
     };
     const Case cases[] = {
-        {"resized", [](GameObject&, GameObject&, GameObject& self) { self.GetComponent<BoxCollider>()->size = {3.0f, 1.0f, 0.5f}; },
-         {1.3f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.45f}},
-        {"centre moved", [](GameObject&, GameObject&, GameObject& self)
-         { self.GetComponent<BoxCollider>()->center = {2.0f, 0.0f, 0.0f}; }, {2.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}},
-        {"moved by its grandparent", [](GameObject& grand, GameObject&, GameObject&)
-         { grand.transform().localPosition.z = 5.0f; }, {0.0f, 0.5f, 5.0f}, {0.0f, 0.5f, 0.0f}},
-        {"turned by its parent", [](GameObject&, GameObject& parent, GameObject&)
-         { parent.transform().SetEulerAngles({0.0f, 0.0f, 90.0f}); }, {-0.8f, 0.0f, 0.0f}, {0.4f, 0.9f, 0.0f}},
-        {"shrunk by its grandparent's scale", [](GameObject& grand, GameObject&, GameObject&)
-         { grand.transform().localScale = {0.25f, 1.0f, 1.0f}; }, {0.0f, 0.5f, 0.0f}, {0.4f, 0.5f, 0.0f}},
-        {"moved to another parent", [](GameObject&, GameObject&, GameObject& self)
+        {"resized",
+         [](GameObject&, GameObject&, GameObject& self) {
+             self.GetComponent<BoxCollider>()->size = {3.0f, 1.0f, 0.5f};
+         },
+         {1.3f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.45f}},
+        {"centre moved",
+         [](GameObject&, GameObject&, GameObject& self) {
+             self.GetComponent<BoxCollider>()->center = {2.0f, 0.0f, 0.0f};
+         },
+         {2.0f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.0f}},
+        {"moved by its grandparent",
+         [](GameObject& grand, GameObject&, GameObject&) { grand.transform().localPosition.z = 5.0f; },
+         {0.0f, 0.5f, 5.0f},
+         {0.0f, 0.5f, 0.0f}},
+        {"turned by its parent",
+         [](GameObject&, GameObject& parent, GameObject&) {
+             parent.transform().SetEulerAngles({0.0f, 0.0f, 90.0f});
+         },
+         {-0.8f, 0.0f, 0.0f},
+         {0.4f, 0.9f, 0.0f}},
+        {"shrunk by its grandparent's scale",
+         [](GameObject& grand, GameObject&, GameObject&) {
+             grand.transform().localScale = {0.25f, 1.0f, 1.0f};
+         },
+         {0.0f, 0.5f, 0.0f},
+         {0.4f, 0.5f, 0.0f}},
+        {"moved to another parent",
+         [](GameObject&, GameObject&, GameObject& self)
          {
              GameObject* elsewhere = Engine::Get().CreateGameObject("Elsewhere");
              elsewhere->transform().localPosition = {-6.0f, 0.0f, 0.0f};
              self.transform().SetParent(&elsewhere->transform(), false);
-         }, {-6.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}},
-        {"re-layered", [](GameObject&, GameObject&, GameObject& self) { self.SetLayer(Layers::NameToLayer("Enemy")); },
-         {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, "Enemy"},
-        {"moved while disabled, then enabled", [](GameObject&, GameObject& parent, GameObject& self)
+         },
+         {-6.0f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.0f}},
+        {"re-layered",
+         [](GameObject&, GameObject&, GameObject& self) { self.SetLayer(Layers::NameToLayer("Enemy")); },
+         {0.0f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.0f},
+         "Enemy"},
+        {"moved while disabled, then enabled",
+         [](GameObject&, GameObject& parent, GameObject& self)
          {
              auto* box = self.GetComponent<BoxCollider>();
              box->SetEnabled(false);
@@ -197,14 +222,19 @@ TEST_F(ColliderTest, EveryChangeBetweenStepsReachesTheBody)
              parent.transform().localPosition.x = 3.0f;
              Physics::SyncTransforms();
              box->SetEnabled(true);
-         }, {3.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}},
-        {"moved by the kinematic rigidbody above it", [](GameObject&, GameObject& parent, GameObject&)
+         },
+         {3.0f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.0f}},
+        {"moved by the kinematic rigidbody above it",
+         [](GameObject&, GameObject& parent, GameObject&)
          {
              auto* body = parent.AddComponent<Rigidbody>();
              body->isKinematic = true;
              Physics::SyncTransforms();
              body->MovePosition({0.0f, 0.0f, -4.0f});
-         }, {0.0f, 0.5f, -4.0f}, {0.0f, 0.5f, 0.0f}},
+         },
+         {0.0f, 0.5f, -4.0f},
+         {0.0f, 0.5f, 0.0f}},
     };
     const int before = LayerMask::GetMask("Default");
     for (const Case& c : cases)

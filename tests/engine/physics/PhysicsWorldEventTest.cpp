@@ -385,8 +385,8 @@ TEST(PhysicsWorld, EventsAreExactlyTheChangeInTouchingPairs)
             world.Step(kStep);
 
             const auto now = keysOf(world.Touching());
-            ASSERT_TRUE(std::adjacent_find(now.begin(), now.end(), [](const auto& x, const auto& y) { return !(x < y); }) ==
-                        now.end())
+            ASSERT_TRUE(std::adjacent_find(now.begin(), now.end(),
+                                           [](const auto& x, const auto& y) { return !(x < y); }) == now.end())
                 << threads << " threads, step " << step << ": sorted, each pair once";
             std::vector<std::tuple<BodyId, BodyId, bool>> gained;
             std::vector<std::tuple<BodyId, BodyId, bool>> lost;
