@@ -194,6 +194,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
     {
         world->removeRigidBody(body.rigidBody.get());
         body.isInWorld = false;
+        layerIndex[static_cast<std::size_t>(body.listedLayer)].isStale = true;
         std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(body.listedLayer)];
         members.erase(members.begin() + static_cast<std::ptrdiff_t>(body.listedIndex));
         for (std::size_t i = body.listedIndex; i < members.size(); ++i)
@@ -278,6 +279,7 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
         const int mask = static_cast<int>(matrix.Mask(body.layer));
         world->addRigidBody(&rb, group, mask);
         body.isInWorld = true;
+        layerIndex[static_cast<std::size_t>(body.layer)].isStale = true;
         std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(body.layer)];
         body.listedIndex = members.size();
         LayerMember member;
@@ -324,7 +326,12 @@ void PhysicsWorld::Impl::KeepBox(PhysicsBody& body)
     }
     LayerMember& member = layerMembers[static_cast<std::size_t>(body.listedLayer)][body.listedIndex];
     const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
+    const bool wasFixed = member.isFixed;
     member.isFixed = leaf != nullptr && !body.IsDynamic() && !body.isKinematic;
+    if (wasFixed || member.isFixed)
+    {
+        layerIndex[static_cast<std::size_t>(body.listedLayer)].isStale = true;
+    }
     if (member.isFixed)
     {
         // The tree's box, and the one a step may give the body instead (its shape's box grown by the contact

@@ -11,6 +11,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -124,6 +125,38 @@ struct PhysicsWorld::Impl
     /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
     /// tests these few directly instead of walking the tree.
     std::array<std::vector<LayerMember>, LayerMatrix::kLayerCount> layerMembers;
+    /// A layer's members arranged for a query that tests them one by one: the narrow static ones by the
+    /// left edge of their boxes, so a probe skips those wholly left or right of it; the rest (moving bodies,
+    /// and static ones as wide as the level's floor) always tested. Made again when a member comes, goes or
+    /// a static one moves.
+    struct LayerIndex
+    {
+        bool isStale = true;
+        std::vector<std::uint32_t> always; ///< members tested by every query
+        std::vector<std::uint32_t> narrow; ///< the narrow static members, by left edge
+        std::vector<float> narrowLeft;     ///< their left edges, rising
+        float reach = 0.0f;                ///< at least the width of every narrow member
+    };
+    std::array<LayerIndex, LayerMatrix::kLayerCount> layerIndex;
+    /// The layer's index, made again first if stale.
+    const LayerIndex& IndexOf(int layer);
+    /// Calls test(member) for each member of the layer whose box may reach x = left..right, among them
+    /// every one that does.
+    template <typename Test> void ForEachMemberNear(int layer, float left, float right, Test&& test)
+    {
+        const LayerIndex& index = IndexOf(layer);
+        const std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(layer)];
+        for (std::uint32_t m : index.always)
+        {
+            test(members[m]);
+        }
+        const auto first = std::lower_bound(index.narrowLeft.begin(), index.narrowLeft.end(), left - index.reach);
+        for (auto k = static_cast<std::size_t>(first - index.narrowLeft.begin());
+             k < index.narrow.size() && index.narrowLeft[k] <= right; ++k)
+        {
+            test(members[index.narrow[k]]);
+        }
+    }
     /// How many bodies in the world are on the layers of `layerMask`.
     [[nodiscard]] std::size_t Population(int layerMask) const;
 

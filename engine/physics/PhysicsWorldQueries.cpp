@@ -23,6 +23,10 @@ namespace
 // fighter's leaf near the probe whatever layers the query wants.
 constexpr std::size_t kDirectTestLimit = 32;
 
+// Static bodies wider than this (metres) along X, the floor and the long walls, are tested by every query
+// over their layer; narrower ones only by queries that come near them along X.
+constexpr float kNarrowWidth = 4.0f;
+
 // Rays longer than this (metres) are cut to it: a level is far smaller, and Bullet's single-precision ray
 // tests lose accuracy over huge spans. An infinite max distance means "as far as the level goes".
 constexpr float kMaxRayDistance = 10000.0f;
@@ -181,6 +185,43 @@ std::size_t PhysicsWorld::Impl::Population(int layerMask) const
     return population;
 }
 
+const PhysicsWorld::Impl::LayerIndex& PhysicsWorld::Impl::IndexOf(int layer)
+{
+    LayerIndex& index = layerIndex[static_cast<std::size_t>(layer)];
+    if (!index.isStale)
+    {
+        return index;
+    }
+    index.isStale = false;
+    index.always.clear();
+    index.narrow.clear();
+    index.narrowLeft.clear();
+    float widest = 0.0f;
+    const std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(layer)];
+    for (std::size_t m = 0; m < members.size(); ++m)
+    {
+        const LayerMember& member = members[m];
+        const float width = member.isFixed ? member.box.Maxs().x() - member.box.Mins().x() : 0.0f;
+        if (!member.isFixed || !(width <= kNarrowWidth))
+        {
+            index.always.push_back(static_cast<std::uint32_t>(m));
+            continue;
+        }
+        index.narrow.push_back(static_cast<std::uint32_t>(m));
+        widest = std::max(widest, width);
+    }
+    const auto left = [&members](std::uint32_t m) { return members[m].box.Mins().x(); };
+    std::sort(index.narrow.begin(), index.narrow.end(),
+              [&left](std::uint32_t a, std::uint32_t b) { return left(a) < left(b) || (left(a) == left(b) && a < b); });
+    for (std::uint32_t m : index.narrow)
+    {
+        index.narrowLeft.push_back(left(m));
+    }
+    // Grown a little past the widest, so no rounding of a width ever leaves out a box that reaches a probe.
+    index.reach = widest * 1.001f + 0.001f;
+    return index;
+}
+
 void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers)
 {
     candidates.clear();
@@ -212,14 +253,16 @@ void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& 
     for (auto bits = static_cast<std::uint32_t>(layerMask); bits != 0; bits &= bits - 1)
     {
         const int layer = std::countr_zero(bits);
-        for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
-        {
-            const btDbvtVolume* box = member.Box();
-            if (box != nullptr && Intersect(*box, bounds) && Passes(*member.body, layerMask, includeTriggers))
-            {
-                candidates.push_back(member.body->rigidBody.get());
-            }
-        }
+        ForEachMemberNear(layer, lo.x(), hi.x(),
+                          [&](const LayerMember& member)
+                          {
+                              const btDbvtVolume* box = member.Box();
+                              if (box != nullptr && Intersect(*box, bounds) &&
+                                  Passes(*member.body, layerMask, includeTriggers))
+                              {
+                                  candidates.push_back(member.body->rigidBody.get());
+                              }
+                          });
     }
 }
 
@@ -273,14 +316,15 @@ void PhysicsWorld::Impl::CastRay(RayCast& cast)
     for (auto bits = static_cast<std::uint32_t>(cast.layerMask); bits != 0; bits &= bits - 1)
     {
         const int layer = std::countr_zero(bits);
-        for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
-        {
-            const btDbvtVolume* box = member.Box();
-            if (box != nullptr && RayMeetsBounds(ray, box->Mins(), box->Maxs(), cast.fraction))
-            {
-                Test(cast, *member.body->rigidBody);
-            }
-        }
+        ForEachMemberNear(layer, std::min(cast.from.x(), cast.to.x()), std::max(cast.from.x(), cast.to.x()),
+                          [&](const LayerMember& member)
+                          {
+                              const btDbvtVolume* box = member.Box();
+                              if (box != nullptr && RayMeetsBounds(ray, box->Mins(), box->Maxs(), cast.fraction))
+                              {
+                                  Test(cast, *member.body->rigidBody);
+                              }
+                          });
     }
 }
 
