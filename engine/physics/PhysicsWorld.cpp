@@ -318,36 +318,6 @@ btTransform PhysicsWorld::Impl::FrameOf(const glm::vec3& position, const glm::qu
     return btTransform(ToBt(unit), ToBt(position + unit * frameOffset));
 }
 
-void PhysicsWorld::Impl::KeepBox(PhysicsBody& body)
-{
-    if (!body.isInWorld)
-    {
-        return;
-    }
-    LayerMember& member = layerMembers[static_cast<std::size_t>(body.listedLayer)][body.listedIndex];
-    const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
-    const bool wasFixed = member.isFixed;
-    member.isFixed = leaf != nullptr && !body.IsDynamic() && !body.isKinematic;
-    if (wasFixed || member.isFixed)
-    {
-        layerIndex[static_cast<std::size_t>(body.listedLayer)].isStale = true;
-    }
-    if (member.isFixed)
-    {
-        // The tree's box, and the one a step may give the body instead (its shape's box grown by the contact
-        // threshold): whichever the tree holds later, this one covers it.
-        btVector3 lo;
-        btVector3 hi;
-        body.shape->getAabb(body.rigidBody->getWorldTransform(), lo, hi);
-        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        lo.setMin(leaf->volume.Mins());
-        hi.setMax(leaf->volume.Maxs());
-        lo.setMin(lo - threshold);
-        hi.setMax(hi + threshold);
-        member.box = btDbvtVolume::FromMM(lo, hi);
-    }
-}
-
 void PhysicsWorld::Impl::Teleport(PhysicsBody& body, const btTransform& frame)
 {
     btRigidBody& rb = *body.rigidBody;
@@ -563,36 +533,6 @@ bool PhysicsWorld::Exists(BodyId id) const
 std::size_t PhysicsWorld::BodyCount() const
 {
     return impl->bodies.size();
-}
-
-glm::vec3 PhysicsWorld::Position(BodyId id) const
-{
-    const PhysicsBody* body = impl->Find(id);
-    if (body == nullptr)
-    {
-        return glm::vec3(0.0f);
-    }
-    const btTransform& frame = body->rigidBody->getWorldTransform();
-    return ToGlm(frame.getOrigin()) - ToGlm(frame.getRotation()) * body->frameOffset;
-}
-
-glm::quat PhysicsWorld::Rotation(BodyId id) const
-{
-    const PhysicsBody* body = impl->Find(id);
-    return body == nullptr ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
-                           : ToGlm(body->rigidBody->getWorldTransform().getRotation());
-}
-
-void PhysicsWorld::Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const
-{
-    const PhysicsBody* body = impl->Find(id);
-    if (body == nullptr)
-    {
-        return;
-    }
-    const btTransform& frame = body->rigidBody->getWorldTransform();
-    rotation = ToGlm(frame.getRotation());
-    position = ToGlm(frame.getOrigin()) - rotation * body->frameOffset;
 }
 
 void PhysicsWorld::SetPosition(BodyId id, const glm::vec3& position)

@@ -185,6 +185,36 @@ std::size_t PhysicsWorld::Impl::Population(int layerMask) const
     return population;
 }
 
+void PhysicsWorld::Impl::KeepBox(PhysicsBody& body)
+{
+    if (!body.isInWorld)
+    {
+        return;
+    }
+    LayerMember& member = layerMembers[static_cast<std::size_t>(body.listedLayer)][body.listedIndex];
+    const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
+    const bool wasFixed = member.isFixed;
+    member.isFixed = leaf != nullptr && !body.IsDynamic() && !body.isKinematic;
+    if (wasFixed || member.isFixed)
+    {
+        layerIndex[static_cast<std::size_t>(body.listedLayer)].isStale = true;
+    }
+    if (member.isFixed)
+    {
+        // The tree's box, and the one a step may give the body instead (its shape's box grown by the contact
+        // threshold): whichever the tree holds later, this one covers it.
+        btVector3 lo;
+        btVector3 hi;
+        body.shape->getAabb(body.rigidBody->getWorldTransform(), lo, hi);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo.setMin(leaf->volume.Mins());
+        hi.setMax(leaf->volume.Maxs());
+        lo.setMin(lo - threshold);
+        hi.setMax(hi + threshold);
+        member.box = btDbvtVolume::FromMM(lo, hi);
+    }
+}
+
 const PhysicsWorld::Impl::LayerIndex& PhysicsWorld::Impl::IndexOf(int layer)
 {
     LayerIndex& index = layerIndex[static_cast<std::size_t>(layer)];
