@@ -13,6 +13,17 @@ constexpr int kManifoldsPerChunk = 256;
 // Moved bodies per chunk when looking up their new pairs: each walks two trees, a microsecond or so.
 constexpr int kMovedPerChunk = 16;
 
+// As btCapsuleShape::getAabb: the capsule's reach from its centre along each world axis, which depends on
+// its rotation only.
+btVector3 CapsuleExtent(const btCapsuleShape& capsule, const btMatrix3x3& basis)
+{
+    const btScalar radius = capsule.getRadius();
+    btVector3 half(radius, radius, radius);
+    half[capsule.getUpAxis()] = radius + capsule.getHalfHeight();
+    const btMatrix3x3 absolute = basis.absolute();
+    return half.dot3(absolute[0], absolute[1], absolute[2]);
+}
+
 // Where the body will be after `timeStep` at its present velocities. One that is not turning (every fighter)
 // keeps its rotation as it is: Bullet's integration would turn it by a zero angle through a quaternion and
 // back, which takes most of the time of moving it and changes nothing but the last bits of its rotation.
@@ -28,6 +39,39 @@ void Predict(btRigidBody& body, btScalar timeStep, btTransform& predicted)
     body.predictIntegratedTransform(timeStep, predicted);
 }
 } // namespace
+
+void PhysicsDynamicsWorld::ShapeBounds(const btCollisionObject& object, bool isSwept, const btVector3& threshold,
+                                       btVector3& min, btVector3& max)
+{
+    // A fighter's capsule keeps its rotation over the step, so its reach is worked out once for both places
+    // (and without a call through the shape).
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& now = object.getWorldTransform();
+    const btTransform& next = object.getInterpolationWorldTransform();
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && (!isSwept || now.getBasis() == next.getBasis()))
+    {
+        const btVector3 extent = CapsuleExtent(static_cast<const btCapsuleShape&>(shape), now.getBasis());
+        min = now.getOrigin() - extent - threshold;
+        max = now.getOrigin() + extent + threshold;
+        if (isSwept)
+        {
+            min.setMin(next.getOrigin() - extent - threshold);
+            max.setMax(next.getOrigin() + extent + threshold);
+        }
+        return;
+    }
+    shape.getAabb(now, min, max);
+    min -= threshold;
+    max += threshold;
+    if (isSwept)
+    {
+        btVector3 min2;
+        btVector3 max2;
+        shape.getAabb(next, min2, max2);
+        min.setMin(min2 - threshold);
+        max.setMax(max2 + threshold);
+    }
+}
 
 PhysicsDynamicsWorld::PhysicsDynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase& broadphase,
                                            PhysicsPairCache& pairCache, btConstraintSolver* solver,
@@ -65,43 +109,35 @@ void PhysicsDynamicsWorld::updateAabbs()
     const int count = m_collisionObjects.size();
     bounds.resize(static_cast<std::size_t>(count));
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    workers.ParallelFor(
-        count, kBodiesPerChunk,
-        [&](int begin, int end, int /*worker*/)
-        {
-            for (int i = begin; i < end; ++i)
-            {
-                const btCollisionObject* object = m_collisionObjects[i];
-                Bounds& b = bounds[static_cast<std::size_t>(i)];
-                if (!m_forceUpdateAllAabbs && !object->isActive())
-                {
-                    b.change = Change::None;
-                    continue;
-                }
-                object->getCollisionShape()->getAabb(object->getWorldTransform(), b.min, b.max);
-                b.min -= threshold;
-                b.max += threshold;
-                if (getDispatchInfo().m_useContinuous &&
-                    object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-                    !object->isStaticOrKinematicObject())
-                {
-                    btVector3 min2;
-                    btVector3 max2;
-                    object->getCollisionShape()->getAabb(object->getInterpolationWorldTransform(), min2, max2);
-                    b.min.setMin(min2 - threshold);
-                    b.max.setMax(max2 + threshold);
-                }
-                const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
-                const bool isSane = object->isStaticObject() || (b.max - b.min).length2() < btScalar(1e12f);
-                if (!isSane || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT)
-                {
-                    b.change = Change::Bullets;
-                    continue;
-                }
-                b.change =
-                    proxy->leaf->volume.Contain(btDbvtVolume::FromMM(b.min, b.max)) ? Change::InBox : Change::Moved;
-            }
-        });
+    workers.ParallelFor(count, kBodiesPerChunk,
+                        [&](int begin, int end, int /*worker*/)
+                        {
+                            for (int i = begin; i < end; ++i)
+                            {
+                                const btCollisionObject* object = m_collisionObjects[i];
+                                Bounds& b = bounds[static_cast<std::size_t>(i)];
+                                if (!m_forceUpdateAllAabbs && !object->isActive())
+                                {
+                                    b.change = Change::None;
+                                    continue;
+                                }
+                                const bool isSwept = getDispatchInfo().m_useContinuous &&
+                                                     object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                                                     !object->isStaticOrKinematicObject();
+                                ShapeBounds(*object, isSwept, threshold, b.min, b.max);
+                                const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+                                const bool isSane =
+                                    object->isStaticObject() || (b.max - b.min).length2() < btScalar(1e12f);
+                                if (!isSane || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT)
+                                {
+                                    b.change = Change::Bullets;
+                                    continue;
+                                }
+                                b.change = proxy->leaf->volume.Contain(btDbvtVolume::FromMM(b.min, b.max))
+                                               ? Change::InBox
+                                               : Change::Moved;
+                            }
+                        });
     // The tree is changed here, in the bodies' order.
     moved.clear();
     for (int i = 0; i < count; ++i)

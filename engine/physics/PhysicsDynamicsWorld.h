@@ -32,6 +32,10 @@ protected:
 
 public:
     void updateAabbs() override;
+    /// A body's bounds grown by `threshold` and, if `isSwept`, over where it will be this step: what Bullet's
+    /// world makes of its shape's bounds, to the bit.
+    static void ShapeBounds(const btCollisionObject& object, bool isSwept, const btVector3& threshold, btVector3& min,
+                            btVector3& max);
     /// As Bullet's, with the manifolds put in island order by counting rather than sorting (one pass,
     /// keeping the dispatcher's order within an island) once they are picked over the workers.
     void solveConstraints(btContactSolverInfo& solverInfo) override;

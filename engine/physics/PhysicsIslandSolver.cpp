@@ -129,6 +129,7 @@ void PhysicsIslandSolver::ConvertBodies(btCollisionObject** bodies, int bodyCoun
 
 int PhysicsIslandSolver::AddStatic()
 {
+    // Only what the rows read of a body without `original`: its changes (which stay zero), its mass and factors.
     Body& body = pool.emplace_back();
     body.deltaLinear.setZero();
     body.deltaAngular.setZero();
@@ -137,11 +138,6 @@ int PhysicsIslandSolver::AddStatic()
     body.invMass.setZero();
     body.linearFactor.setZero();
     body.angularFactor.setZero();
-    body.linearVelocity.setZero();
-    body.angularVelocity.setZero();
-    body.forceImpulse.setZero();
-    body.torqueImpulse.setZero();
-    body.frame.setIdentity();
     return static_cast<int>(pool.size()) - 1;
 }
 
@@ -239,9 +235,14 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
         frictions.resize(room);
     }
     std::size_t used = 0;
+    frictional.clear();
     for (int m = 0; m < manifoldCount; ++m)
     {
         btPersistentManifold& manifold = *manifolds[m];
+        if (manifold.getNumContacts() == 0)
+        {
+            continue; // a pair near enough to be tested but not touching: no rows, and no bodies to add
+        }
         const btCollisionObject& objectA = *manifold.getBody0();
         const btCollisionObject& objectB = *manifold.getBody1();
         int a = BodyOf(objectA, info);
@@ -306,6 +307,7 @@ void PhysicsIslandSolver::ConvertContacts(btPersistentManifold** manifolds, int 
                 btPlaneSpace1(point.m_normalWorldOnB, direction, second);
             }
             point.m_lateralFrictionDir1 = direction;
+            frictional.push_back(index);
             friction.bodyA = a;
             friction.bodyB = b;
             friction.isLinear = contact.isLinear;
@@ -555,7 +557,7 @@ void PhysicsIslandSolver::Iterate(const btContactSolverInfo& info)
             const btScalar r = SolveRow(contacts[i]);
             residual = std::max(residual, r * r);
         }
-        for (std::size_t i = 0; i < rowCount; ++i)
+        for (const std::size_t i : frictional)
         {
             Row& row = frictions[i];
             const btScalar pushed = contacts[i].applied;

@@ -113,7 +113,9 @@ private:
     std::vector<std::pair<const btCollisionObject*, int>> kinematics;
     std::vector<Row> contacts;
     std::vector<Row> frictions; ///< frictions[i] is the friction of contacts[i]
-    std::size_t rowCount = 0;   ///< the rows of this group; the lists keep their room
+    /// The contacts with a friction row, in order: a fighter's have none, and a round need not look at them.
+    std::vector<std::size_t> frictional;
+    std::size_t rowCount = 0; ///< the rows of this group; the lists keep their room
     btScalar invTimeStep = 0.0f;
     long long ownSolves = 0;
     long long generalSolves = 0;
