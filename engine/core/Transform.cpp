@@ -148,6 +148,12 @@ Vector3 Transform::lossyScale() const
     return parentTransform == nullptr ? localScale : parentTransform->lossyScale() * localScale;
 }
 
+std::uint64_t Transform::WorldStamp() const
+{
+    (void)WorldMatrix();
+    return worldStamp;
+}
+
 Vector3 Transform::forward() const
 {
     return rotation() * Vec3::forward;

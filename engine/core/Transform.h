@@ -38,6 +38,10 @@ public:
     [[nodiscard]] Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
     [[nodiscard]] Vector3 lossyScale() const;
+    /// Names the world pose and scale as they are now: it stays the same number while nothing here or up the
+    /// parent chain changes, and never comes back once it has changed. One check of the chain (as for the
+    /// world matrix) tells a reader that position, rotation and lossyScale are all as it last saw them.
+    [[nodiscard]] std::uint64_t WorldStamp() const;
 
     [[nodiscard]] Vector3 forward() const;
     [[nodiscard]] Vector3 right() const;

@@ -14,6 +14,11 @@ ShapeDef BoxCollider::Shape(const Vector3& scale) const
     return shape;
 }
 
+glm::vec4 BoxCollider::ShapeFields() const
+{
+    return {size, 0.0f};
+}
+
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t)
 {
     ReflectCollider(t);

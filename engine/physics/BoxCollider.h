@@ -14,6 +14,7 @@ public:
     Vector3 size{1.0f};
 
     [[nodiscard]] ShapeDef Shape(const Vector3& scale) const override;
+    [[nodiscard]] glm::vec4 ShapeFields() const override;
     static void Reflect(TypeBuilder<BoxCollider>& t);
 };
 

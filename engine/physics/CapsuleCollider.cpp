@@ -17,6 +17,11 @@ ShapeDef CapsuleCollider::Shape(const Vector3& scale) const
     return shape;
 }
 
+glm::vec4 CapsuleCollider::ShapeFields() const
+{
+    return {radius, height, 0.0f, 0.0f};
+}
+
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t)
 {
     ReflectCollider(t);

@@ -15,6 +15,7 @@ public:
     float height = 2.0f; ///< metres from the bottom of one cap to the top of the other; scaled by Y
 
     [[nodiscard]] ShapeDef Shape(const Vector3& scale) const override;
+    [[nodiscard]] glm::vec4 ShapeFields() const override;
     static void Reflect(TypeBuilder<CapsuleCollider>& t);
 };
 

@@ -47,6 +47,9 @@ public:
 
     /// The shape in the object's frame with the object's world scale applied (the body's shape).
     [[nodiscard]] virtual ShapeDef Shape(const Vector3& scale) const = 0;
+    /// The fields of this kind of collider that Shape reads besides `center` (unused places 0): a step
+    /// that finds them, the center and the scale as they were rebuilds nothing.
+    [[nodiscard]] virtual glm::vec4 ShapeFields() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -76,6 +79,20 @@ private:
     Rigidbody* attached = nullptr; ///< as last resolved by the system; cleared when that rigidbody leaves
     // What the body was last built from, to spot field changes.
     ShapeDef appliedShape;
+    /// The inputs appliedShape was made from; `appliedShapeIsSettled` is false while they cannot be trusted
+    /// (never recorded, or a shape that differs from itself: a NaN is compared afresh every step).
+    glm::vec4 appliedFields{0.0f};
+    Vector3 appliedCenter{0.0f};
+    Vector3 appliedScale{1.0f};
+    bool appliedShapeIsSettled = false;
+    /// The transform's WorldStamp when appliedScale was read (0: read it again). Only for a transform with
+    /// a parent: a root's scale is its own field, read as cheaply as a stamp.
+    std::uint64_t scaleStamp = 0;
+    /// The transform's WorldStamp when lastPosition and lastRotation were read from it (0: read them again;
+    /// whatever else writes them clears it). Only for a transform with a parent, as above.
+    std::uint64_t poseStamp = 0;
+    /// The stamp SyncConfig read this step (0 for a root transform).
+    std::uint64_t stepStamp = 0;
     bool appliedTrigger = false;
     int appliedLayer = 0;
     PhysicsMaterial appliedMaterial;

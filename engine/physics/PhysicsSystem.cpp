@@ -86,6 +86,9 @@ void PhysicsSystem::AddCollider(Collider& collider)
     }
     collider.lastPosition = position;
     collider.lastRotation = rotation;
+    collider.poseStamp = 0;
+    collider.scaleStamp = 0;
+    collider.appliedShapeIsSettled = false;
     collider.appliedParent = t.parent();
     collider.isRegistered = true;
     colliders.push_back(&collider);

@@ -64,7 +64,8 @@ private:
     void SyncMatrix();
     void SyncConfig(Collider& collider);
     void SyncRigidbody(Rigidbody& rigidbody, float dt);
-    void SyncPose(Collider& collider);
+    /// With useStepStamp, the transform's stamp taken by SyncConfig this step still holds.
+    void SyncPose(Collider& collider, bool useStepStamp);
     /// Decides which rigidbody each collider moves with, and which collider carries each rigidbody.
     void ResolveAttachments();
     void ApplyRole(Collider& collider, Rigidbody* rigidbody, bool isPrimary);
@@ -82,6 +83,7 @@ private:
     std::vector<BodyId> ids;             ///< query scratch
     std::uint32_t nextGroup = 1;
     bool attachmentsDirty = false;
+    bool movedInSync = false; ///< a rigidbody's transform was moved by this step's sync
     bool hitTriggers = true;
 };
 

@@ -53,13 +53,15 @@ void PhysicsSystem::Sync(float dt)
     {
         ResolveAttachments();
     }
+    movedInSync = false;
     for (Rigidbody* rigidbody : rigidbodies)
     {
         SyncRigidbody(*rigidbody, dt);
     }
+    // The stamps taken for the fields still name the transforms unless a rigidbody above moved one.
     for (Collider* collider : colliders)
     {
-        SyncPose(*collider);
+        SyncPose(*collider, !movedInSync);
     }
 }
 
@@ -78,12 +80,31 @@ void PhysicsSystem::SyncConfig(Collider& collider)
     {
         return;
     }
-    const ShapeDef shape = collider.Shape(collider.transform()->lossyScale());
-    if (!SameShape(shape, collider.appliedShape))
+    const Transform& t = *collider.transform();
+    Vector3 scale = t.localScale;
+    collider.stepStamp = 0;
+    if (t.parent() != nullptr)
     {
-        // A bad size is logged once by the world and the old shape kept until the field changes again.
-        (void)world->SetShapes(collider.body, {shape});
-        collider.appliedShape = shape;
+        collider.stepStamp = t.WorldStamp();
+        scale = collider.stepStamp == collider.scaleStamp ? collider.appliedScale : t.lossyScale();
+        collider.scaleStamp = collider.stepStamp;
+    }
+    const glm::vec4 fields = collider.ShapeFields();
+    // The shape is a function of these alone: when they are as they were, so is the shape.
+    if (!collider.appliedShapeIsSettled || !(scale == collider.appliedScale) || !(fields == collider.appliedFields) ||
+        !(collider.center == collider.appliedCenter))
+    {
+        const ShapeDef shape = collider.Shape(scale);
+        if (!SameShape(shape, collider.appliedShape))
+        {
+            // A bad size is logged once by the world and the old shape kept until the field changes again.
+            (void)world->SetShapes(collider.body, {shape});
+            collider.appliedShape = shape;
+        }
+        collider.appliedFields = fields;
+        collider.appliedCenter = collider.center;
+        collider.appliedScale = scale;
+        collider.appliedShapeIsSettled = SameShape(collider.appliedShape, collider.appliedShape);
     }
     if (collider.isTrigger != collider.appliedTrigger)
     {
@@ -105,7 +126,7 @@ void PhysicsSystem::SyncConfig(Collider& collider)
         }
         collider.appliedLayer = layer;
     }
-    if (const Transform* parent = collider.transform()->parent(); parent != collider.appliedParent)
+    if (const Transform* parent = t.parent(); parent != collider.appliedParent)
     {
         collider.appliedParent = parent;
         attachmentsDirty = true;
@@ -227,11 +248,13 @@ void PhysicsSystem::SyncRigidbody(Rigidbody& rb, float dt)
     {
         t.SetPosition(*rb.pendingPosition);
         rb.pendingPosition.reset();
+        movedInSync = true;
     }
     if (rb.pendingRotation)
     {
         t.SetRotation(*rb.pendingRotation);
         rb.pendingRotation.reset();
+        movedInSync = true;
     }
     if (rb.body == kNoBody)
     {
@@ -243,6 +266,7 @@ void PhysicsSystem::SyncRigidbody(Rigidbody& rb, float dt)
                 rb.storedVelocity += world->Gravity() * dt;
             }
             t.SetPosition(t.position() + rb.storedVelocity * dt);
+            movedInSync = true;
         }
         rb.velocityBeforeStep = rb.isKinematic ? Vector3(0.0f) : rb.storedVelocity;
         return;
@@ -255,13 +279,23 @@ void PhysicsSystem::SyncRigidbody(Rigidbody& rb, float dt)
     rb.velocityBeforeStep = world->Velocity(rb.body);
 }
 
-void PhysicsSystem::SyncPose(Collider& collider)
+void PhysicsSystem::SyncPose(Collider& collider, bool useStepStamp)
 {
     if (collider.body == kNoBody)
     {
         return;
     }
     const Transform& t = *collider.transform();
+    std::uint64_t stamp = 0;
+    if (t.parent() != nullptr)
+    {
+        // Below a parent, reading the pose walks the chain twice; one check of it tells whether anything moved.
+        stamp = useStepStamp ? collider.stepStamp : t.WorldStamp();
+        if (stamp == collider.poseStamp)
+        {
+            return;
+        }
+    }
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     if (position != collider.lastPosition || rotation != collider.lastRotation)
@@ -270,6 +304,7 @@ void PhysicsSystem::SyncPose(Collider& collider)
         collider.lastPosition = position;
         collider.lastRotation = rotation;
     }
+    collider.poseStamp = stamp;
 }
 
 void PhysicsSystem::WriteBack()
@@ -281,8 +316,9 @@ void PhysicsSystem::WriteBack()
         {
             continue;
         }
-        const Vector3 position = world->Position(rb->body);
-        const Quaternion rotation = world->Rotation(rb->body);
+        Vector3 position(0.0f);
+        Quaternion rotation(1.0f, 0.0f, 0.0f, 0.0f);
+        world->Pose(rb->body, position, rotation);
         Transform& own = *rb->transform();
         Transform& carrier = *primary->transform();
         if (&carrier == &own)
@@ -303,10 +339,11 @@ void PhysicsSystem::WriteBack()
         }
         primary->lastPosition = carrier.position();
         primary->lastRotation = carrier.rotation();
+        primary->poseStamp = 0;
     }
     for (Collider* follower : followers)
     {
-        SyncPose(*follower);
+        SyncPose(*follower, false);
     }
 }
 

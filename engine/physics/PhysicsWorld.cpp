@@ -185,8 +185,7 @@ PhysicsWorld::Impl::~Impl()
 
 PhysicsBody* PhysicsWorld::Impl::Find(BodyId id) const
 {
-    const auto it = bodies.find(id);
-    return it == bodies.end() ? nullptr : it->second.get();
+    return id < byId.size() ? byId[id] : nullptr;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
@@ -195,8 +194,13 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body)
     {
         world->removeRigidBody(body.rigidBody.get());
         body.isInWorld = false;
-        std::erase_if(layerMembers[static_cast<std::size_t>(body.listedLayer)],
-                      [&body](const LayerMember& member) { return member.body == &body; });
+        layerIndex[static_cast<std::size_t>(body.listedLayer)].isStale = true;
+        std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(body.listedLayer)];
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(body.listedIndex));
+        for (std::size_t i = body.listedIndex; i < members.size(); ++i)
+        {
+            members[i].body->listedIndex = i;
+        }
         body.listedLayer = -1;
     }
 }
@@ -275,9 +279,15 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody& body)
         const int mask = static_cast<int>(matrix.Mask(body.layer));
         world->addRigidBody(&rb, group, mask);
         body.isInWorld = true;
-        layerMembers[static_cast<std::size_t>(body.layer)].push_back(
-            {static_cast<const btDbvtProxy*>(rb.getBroadphaseHandle()), &body});
+        layerIndex[static_cast<std::size_t>(body.layer)].isStale = true;
+        std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(body.layer)];
+        body.listedIndex = members.size();
+        LayerMember member;
+        member.proxy = static_cast<const btDbvtProxy*>(rb.getBroadphaseHandle());
+        member.body = &body;
+        members.push_back(member);
         body.listedLayer = body.layer;
+        KeepBox(body);
     }
 }
 
@@ -328,6 +338,7 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody& body, const btTransform& frame)
         {
             world->updateSingleAabb(&rb);
         }
+        KeepBox(body);
         rb.activate(true);
     }
 }
@@ -445,7 +456,9 @@ void PhysicsWorld::Simulate(float dt)
         return;
     }
     // No substeps: the frame loop already runs fixed steps, and this advances exactly one of them.
-    const PhysicsWorkers::AwakeScope awake(WorkersForStep(impl->workers, *impl->world));
+    PhysicsWorkers* const stepWorkers = WorkersForStep(impl->workers, *impl->world);
+    impl->isCrowdStep = stepWorkers != nullptr;
+    const PhysicsWorkers::AwakeScope awake(stepWorkers);
     impl->world->stepSimulation(dt, 0, dt);
 }
 
@@ -484,6 +497,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def)
 
     PhysicsBody& ref = *body;
     impl->bodies.emplace(ref.id, std::move(body));
+    impl->byId.resize(std::max<std::size_t>(impl->byId.size(), ref.id + 1), nullptr);
+    impl->byId[ref.id] = &ref;
     if (ref.isTrigger)
     {
         impl->triggers.push_back(&ref);
@@ -506,6 +521,7 @@ void PhysicsWorld::DestroyBody(BodyId id)
     std::erase_if(impl->touching, names);
     std::erase_if(impl->enters, names);
     std::erase_if(impl->exits, names);
+    impl->byId[id] = nullptr;
     impl->bodies.erase(id);
 }
 
@@ -517,24 +533,6 @@ bool PhysicsWorld::Exists(BodyId id) const
 std::size_t PhysicsWorld::BodyCount() const
 {
     return impl->bodies.size();
-}
-
-glm::vec3 PhysicsWorld::Position(BodyId id) const
-{
-    const PhysicsBody* body = impl->Find(id);
-    if (body == nullptr)
-    {
-        return glm::vec3(0.0f);
-    }
-    const btTransform& frame = body->rigidBody->getWorldTransform();
-    return ToGlm(frame.getOrigin()) - ToGlm(frame.getRotation()) * body->frameOffset;
-}
-
-glm::quat PhysicsWorld::Rotation(BodyId id) const
-{
-    const PhysicsBody* body = impl->Find(id);
-    return body == nullptr ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
-                           : ToGlm(body->rigidBody->getWorldTransform().getRotation());
 }
 
 void PhysicsWorld::SetPosition(BodyId id, const glm::vec3& position)

@@ -129,6 +129,8 @@ public:
     /// Body origin in world space (the shapes' centers are offsets from it). Setting teleports: no sweep.
     [[nodiscard]] glm::vec3 Position(BodyId id) const;
     [[nodiscard]] glm::quat Rotation(BodyId id) const;
+    /// Position and Rotation in one look-up (the same values); both untouched for an unknown id.
+    void Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const;
     void SetPosition(BodyId id, const glm::vec3& position);
     void SetRotation(BodyId id, const glm::quat& rotation);
     /// Both at once: one teleport. A kinematic body moved so is swept by the next step (it pushes).

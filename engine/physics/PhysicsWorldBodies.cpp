@@ -17,6 +17,36 @@ bool IsFinite(const glm::vec3& v)
 }
 } // namespace
 
+glm::vec3 PhysicsWorld::Position(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        return glm::vec3(0.0f);
+    }
+    const btTransform& frame = body->rigidBody->getWorldTransform();
+    return ToGlm(frame.getOrigin()) - ToGlm(frame.getRotation()) * body->frameOffset;
+}
+
+glm::quat PhysicsWorld::Rotation(BodyId id) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    return body == nullptr ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                           : ToGlm(body->rigidBody->getWorldTransform().getRotation());
+}
+
+void PhysicsWorld::Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const
+{
+    const PhysicsBody* body = impl->Find(id);
+    if (body == nullptr)
+    {
+        return;
+    }
+    const btTransform& frame = body->rigidBody->getWorldTransform();
+    rotation = ToGlm(frame.getRotation());
+    position = ToGlm(frame.getOrigin()) - rotation * body->frameOffset;
+}
+
 glm::vec3 PhysicsWorld::Velocity(BodyId id) const
 {
     const PhysicsBody* body = impl->Find(id);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <tuple>
 
 namespace engine
 {
@@ -14,13 +13,6 @@ namespace
 constexpr int kManifoldsPerChunk = 256;
 // Below this many events one thread sorts them faster than four can share the work.
 constexpr int kMinEventsToSplitSort = 1024;
-
-// A pair is its two ids and its kind: a body turned trigger while touching ends a collision and begins a
-// trigger overlap with the same partner.
-std::tuple<BodyId, BodyId, bool> Key(const ContactEvent& e)
-{
-    return {e.a, e.b, e.isTrigger};
-}
 
 ContactEvent Pair(const PhysicsBody& first, const PhysicsBody& second, bool isTrigger)
 {
@@ -60,31 +52,40 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBro
 
 void PhysicsWorld::Impl::CollectCollisions()
 {
-    // Each manifold's event (its deepest touching point) reads every contact of the step: over the workers,
-    // into a place per manifold, then gathered in the manifolds' order. One thread adds them as it goes.
+    // Each manifold's event (its deepest touching point) reads every contact of the step: in a crowd over the
+    // workers, into a place per manifold, then gathered in the manifolds' order. One thread adds them as it
+    // goes, in the same order.
     const int manifoldCount = dispatcher->getNumManifolds();
-    manifoldEvents.resize(workers ? static_cast<std::size_t>(manifoldCount) : 1);
+    const bool isSplit = workers && isCrowdStep;
+    manifoldEvents.resize(isSplit ? static_cast<std::size_t>(manifoldCount) : 1);
     const auto findDeepest = [&](int begin, int end, int /*worker*/)
     {
         for (int i = begin; i < end; ++i)
         {
             const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-            const auto* body0 = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
-            const auto* body1 = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
+            // The points first: a manifold none of whose points touches needs its bodies not read at all.
             int best = -1;
-            if (body0 != nullptr && body1 != nullptr && !body0->isTrigger && !body1->isTrigger)
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
             {
-                for (int p = 0; p < manifold->getNumContacts(); ++p)
+                const float distance = manifold->getContactPoint(p).getDistance();
+                if (distance <= kTouchDistance &&
+                    (best < 0 || distance < manifold->getContactPoint(best).getDistance()))
                 {
-                    const float distance = manifold->getContactPoint(p).getDistance();
-                    if (distance <= kTouchDistance &&
-                        (best < 0 || distance < manifold->getContactPoint(best).getDistance()))
-                    {
-                        best = p;
-                    }
+                    best = p;
                 }
             }
-            ManifoldEvent& out = manifoldEvents[workers ? static_cast<std::size_t>(i) : 0];
+            const PhysicsBody* body0 = nullptr;
+            const PhysicsBody* body1 = nullptr;
+            if (best >= 0)
+            {
+                body0 = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
+                body1 = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
+                if (body0 == nullptr || body1 == nullptr || body0->isTrigger || body1->isTrigger)
+                {
+                    best = -1;
+                }
+            }
+            ManifoldEvent& out = manifoldEvents[isSplit ? static_cast<std::size_t>(i) : 0];
             out.isTouching = best >= 0;
             if (!out.isTouching)
             {
@@ -99,13 +100,13 @@ void PhysicsWorld::Impl::CollectCollisions()
             // centimetres, and neither surface alone is where they meet.
             e.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             e.normal = ToGlm(point.m_normalWorldOnB) * sign;
-            if (!workers)
+            if (!isSplit)
             {
                 scratch.push_back(e);
             }
         }
     };
-    if (!workers)
+    if (!isSplit)
     {
         findDeepest(0, manifoldCount, 0);
         return;
@@ -120,24 +121,46 @@ void PhysicsWorld::Impl::CollectCollisions()
     }
 }
 
-void PhysicsWorld::Impl::SortScratch()
+bool PhysicsWorld::Impl::SortScratch()
 {
     // Sorting small keys and moving each event once is several times cheaper than sorting the events. The
     // index in the key keeps events of one pair in the order they were found, and makes every key unique,
     // so the order does not depend on how the sort is split.
-    sortKeys.clear();
-    for (std::size_t i = 0; i < scratch.size(); ++i)
+    // A key is the pair's two ids, its kind (a body turned trigger while touching ends a collision and begins
+    // a trigger overlap with the same partner) and the event's place in `scratch`.
+    const auto keyOf = [this](std::size_t i)
     {
         const ContactEvent& e = scratch[i];
         const std::uint64_t pair = (static_cast<std::uint64_t>(e.a) << 32) | e.b;
-        sortKeys.emplace_back(pair, (static_cast<std::uint64_t>(e.isTrigger ? 1 : 0) << 32) | i);
+        return std::pair<std::uint64_t, std::uint64_t>(pair,
+                                                       (static_cast<std::uint64_t>(e.isTrigger ? 1 : 0) << 32) | i);
+    };
+    sortKeys.clear();
+    // From one step to the next the same pairs are mostly found in the same places, so the keys are first
+    // laid out in the order that sorted the last step's. The keys are unique, so when that order is already
+    // rising it is the sorted one, and no sort is needed.
+    bool isSorted = lastOrder.size() == scratch.size();
+    if (isSorted)
+    {
+        for (std::uint32_t from : lastOrder)
+        {
+            sortKeys.push_back(keyOf(from));
+            isSorted = isSorted && (sortKeys.size() == 1 || sortKeys[sortKeys.size() - 2] < sortKeys.back());
+        }
+    }
+    else
+    {
+        for (std::size_t i = 0; i < scratch.size(); ++i)
+        {
+            sortKeys.push_back(keyOf(i));
+        }
     }
     const int count = static_cast<int>(sortKeys.size());
-    if (!workers || count < kMinEventsToSplitSort)
+    if (!isSorted && (!workers || count < kMinEventsToSplitSort))
     {
         std::sort(sortKeys.begin(), sortKeys.end());
     }
-    else
+    else if (!isSorted)
     {
         // Four quarters sorted at once, merged in pairs at once, then the two halves.
         const auto cut = [this, count](int part)
@@ -163,6 +186,11 @@ void PhysicsWorld::Impl::SortScratch()
         const auto middle = sortSpare.begin() + (cut(2) - sortKeys.begin());
         std::merge(sortSpare.begin(), middle, middle, sortSpare.end(), sortKeys.begin());
     }
+    lastOrder.resize(sortKeys.size());
+    for (std::size_t i = 0; i < sortKeys.size(); ++i)
+    {
+        lastOrder[i] = static_cast<std::uint32_t>(sortKeys[i].second & 0xffffffffull);
+    }
     if (workers && count >= kMinEventsToSplitSort)
     {
         // Each event copied once into its sorted place over the workers, then the lists swapped.
@@ -177,28 +205,9 @@ void PhysicsWorld::Impl::SortScratch()
                                  }
                              });
         scratch.swap(sorted);
-        return;
+        return true;
     }
-    // Apply the order in place, one cycle of the permutation at a time.
-    for (std::size_t i = 0; i < sortKeys.size(); ++i)
-    {
-        std::size_t from = sortKeys[i].second & 0xffffffffull;
-        if (from == i)
-        {
-            continue;
-        }
-        const ContactEvent first = scratch[i];
-        std::size_t to = i;
-        while (from != i)
-        {
-            scratch[to] = scratch[from];
-            sortKeys[to].second = (sortKeys[to].second & ~0xffffffffull) | to; // placed
-            to = from;
-            from = sortKeys[from].second & 0xffffffffull;
-        }
-        scratch[to] = first;
-        sortKeys[to].second = (sortKeys[to].second & ~0xffffffffull) | to;
-    }
+    return false;
 }
 
 void PhysicsWorld::Impl::CollectTriggers()
@@ -246,33 +255,49 @@ void PhysicsWorld::Impl::UpdateContacts()
     scratch.clear();
     CollectCollisions();
     CollectTriggers();
-    // A compound body gives one manifold per pair of touching parts; the first one found stands for the pair.
-    SortScratch();
-    scratch.erase(std::unique(scratch.begin(), scratch.end(),
-                              [](const ContactEvent& x, const ContactEvent& y) { return Key(x) == Key(y); }),
-                  scratch.end());
+    const bool isPlaced = SortScratch();
+    const auto at = [&](std::size_t j) -> const ContactEvent&
+    { return scratch[isPlaced ? j : static_cast<std::size_t>(sortKeys[j].second & 0xffffffffull)]; };
+    const auto sortedKey = [&](std::size_t j) { return std::pair(sortKeys[j].first, sortKeys[j].second >> 32); };
+    const auto touchingKey = [&](std::size_t i)
+    {
+        const ContactEvent& e = touching[i];
+        return std::pair((static_cast<std::uint64_t>(e.a) << 32) | e.b,
+                         static_cast<std::uint64_t>(e.isTrigger ? 1 : 0));
+    };
 
+    // One pass over the sorted events and the last step's touching pairs makes both lists and the new
+    // touching one. A compound body gives one manifold per pair of touching parts; the first one found
+    // stands for the pair (it sorts first among its equals).
     enters.clear();
     exits.clear();
+    sorted.clear();
+    const std::size_t count = sortKeys.size();
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < touching.size() || j < scratch.size())
+    while (i < touching.size() || j < count)
     {
-        if (j == scratch.size() || (i < touching.size() && Key(touching[i]) < Key(scratch[j])))
+        if (j < count && j > 0 && sortedKey(j) == sortedKey(j - 1))
+        {
+            ++j;
+            continue;
+        }
+        if (j == count || (i < touching.size() && touchingKey(i) < sortedKey(j)))
         {
             exits.push_back(touching[i++]);
         }
-        else if (i == touching.size() || Key(scratch[j]) < Key(touching[i]))
+        else if (i == touching.size() || sortedKey(j) < touchingKey(i))
         {
-            enters.push_back(scratch[j++]);
+            enters.push_back(at(j));
+            sorted.push_back(at(j++));
         }
         else
         {
+            sorted.push_back(at(j++));
             ++i;
-            ++j;
         }
     }
-    touching.swap(scratch);
+    touching.swap(sorted);
 }
 
 } // namespace engine

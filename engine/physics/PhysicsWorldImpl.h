@@ -11,6 +11,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -41,7 +42,8 @@ struct PhysicsBody
     bool isInWorld = false;
     glm::bvec3 freezeRotation{false};
     int layer = 0;
-    int listedLayer = -1; ///< the layer list of Impl::layerMembers it is in while in the world; -1 for none
+    int listedLayer = -1;        ///< the layer list of Impl::layerMembers it is in while in the world; -1 for none
+    std::size_t listedIndex = 0; ///< its place in that list
     std::uint32_t group = 0;
     void* user = nullptr;
 
@@ -72,6 +74,9 @@ struct PhysicsWorld::Impl
     PhysicsPairFilter pairFilter;
 
     std::unordered_map<BodyId, std::unique_ptr<PhysicsBody>> bodies;
+    /// Every body by id (null once destroyed): the lookup behind each per-body call, one load instead of a
+    /// hash probe. Ids are never reused, so it only grows, by a pointer per body ever made.
+    std::vector<PhysicsBody*> byId;
     std::vector<PhysicsBody*> triggers; ///< bodies with isTrigger set, in creation order
     BodyId nextId = 1;
 
@@ -89,9 +94,13 @@ struct PhysicsWorld::Impl
         bool isTouching = false;
     };
     std::vector<ManifoldEvent> manifoldEvents; ///< per manifold
-    std::vector<ContactEvent> sorted;          ///< `scratch` in sorted order
+    /// The last Simulate handed its loops to the workers (a crowd); otherwise they all ran on this thread.
+    bool isCrowdStep = false;
+    std::vector<ContactEvent> sorted; ///< room for `scratch` in sorted order, then the new `touching`
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortKeys;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sortSpare; ///< merging room
+    /// Where each event of the last step's sorted list stood before the sort.
+    std::vector<std::uint32_t> lastOrder;
     /// A body in the world and its broadphase proxy (which lives while the body stays in the world): a
     /// query over sparsely filled layers (the level geometry under a fighter's feet) reads each one's box
     /// from here without going through the body and its Bullet object first.
@@ -99,10 +108,55 @@ struct PhysicsWorld::Impl
     {
         const btDbvtProxy* proxy = nullptr;
         PhysicsBody* body = nullptr;
+        /// A static body's broadphase box, taken when the body last went into the world or was moved
+        /// (nothing else moves a static body) and wide enough to hold the shape however the tree redraws
+        /// its box later; a query tests the shape itself after the box, so it finds the same bodies. Read
+        /// here, the level's few boxes sit side by side instead of behind two pointers each.
+        btDbvtVolume box;
+        bool isFixed = false; ///< `box` is kept; otherwise the box is read from the proxy's leaf
+        /// The box to test a query against, or null while the body has no leaf.
+        [[nodiscard]] const btDbvtVolume* Box() const
+        {
+            return isFixed ? &box : proxy != nullptr && proxy->leaf != nullptr ? &proxy->leaf->volume : nullptr;
+        }
     };
+    /// Takes a static body's box again after a move (a no-op for other bodies).
+    void KeepBox(PhysicsBody& body);
     /// The bodies in the world on each layer, in no particular order: a query over sparsely filled layers
     /// tests these few directly instead of walking the tree.
     std::array<std::vector<LayerMember>, LayerMatrix::kLayerCount> layerMembers;
+    /// A layer's members arranged for a query that tests them one by one: the narrow static ones by the
+    /// left edge of their boxes, so a probe skips those wholly left or right of it; the rest (moving bodies,
+    /// and static ones as wide as the level's floor) always tested. Made again when a member comes, goes or
+    /// a static one moves.
+    struct LayerIndex
+    {
+        bool isStale = true;
+        std::vector<std::uint32_t> always; ///< members tested by every query
+        std::vector<std::uint32_t> narrow; ///< the narrow static members, by left edge
+        std::vector<float> narrowLeft;     ///< their left edges, rising
+        float reach = 0.0f;                ///< at least the width of every narrow member
+    };
+    std::array<LayerIndex, LayerMatrix::kLayerCount> layerIndex;
+    /// The layer's index, made again first if stale.
+    const LayerIndex& IndexOf(int layer);
+    /// Calls test(member) for each member of the layer whose box may reach x = left..right, among them
+    /// every one that does.
+    template <typename Test> void ForEachMemberNear(int layer, float left, float right, Test&& test)
+    {
+        const LayerIndex& index = IndexOf(layer);
+        const std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(layer)];
+        for (std::uint32_t m : index.always)
+        {
+            test(members[m]);
+        }
+        const auto first = std::lower_bound(index.narrowLeft.begin(), index.narrowLeft.end(), left - index.reach);
+        for (auto k = static_cast<std::size_t>(first - index.narrowLeft.begin());
+             k < index.narrow.size() && index.narrowLeft[k] <= right; ++k)
+        {
+            test(members[index.narrow[k]]);
+        }
+    }
     /// How many bodies in the world are on the layers of `layerMask`.
     [[nodiscard]] std::size_t Population(int layerMask) const;
 
@@ -143,6 +197,10 @@ struct PhysicsWorld::Impl
     void OverlapWithin(const btVector3& lo, const btVector3& hi, const btCollisionShape& probeShape,
                        const btTransform& probeFrame, int layerMask, bool includeTriggers, std::vector<BodyId>& out,
                        bool stopAtFirst);
+    /// Appends the ids of the `candidates` the probe touches to `out` and sorts it (stopping at the first
+    /// with stopAtFirst); with no candidates `out` is left as it is.
+    void TestCandidates(const btCollisionShape& probeShape, const btTransform& probeFrame, std::vector<BodyId>& out,
+                        bool stopAtFirst);
     /// Fills `candidates` with the bodies passing the filters whose broadphase bounds meet lo..hi.
     void GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers);
     [[nodiscard]] bool ShapesTouch(btCollisionObject& a, btCollisionObject& b);
@@ -165,8 +223,9 @@ struct PhysicsWorld::Impl
 
     void UpdateContacts();
     void CollectCollisions();
-    /// Sorts `scratch` by pair and kind, keeping the order of events of one pair.
-    void SortScratch();
+    /// Sorts the keys of `scratch` by pair and kind, keeping the order of events of one pair; true when it
+    /// also put `scratch` itself in that order (a crowd's many events, moved over the workers).
+    bool SortScratch();
     void CollectTriggers();
 };
 

@@ -23,6 +23,10 @@ namespace
 // fighter's leaf near the probe whatever layers the query wants.
 constexpr std::size_t kDirectTestLimit = 32;
 
+// Static bodies wider than this (metres) along X, the floor and the long walls, are tested by every query
+// over their layer; narrower ones only by queries that come near them along X.
+constexpr float kNarrowWidth = 4.0f;
+
 // Rays longer than this (metres) are cut to it: a level is far smaller, and Bullet's single-precision ray
 // tests lose accuracy over huge spans. An infinite max distance means "as far as the level goes".
 constexpr float kMaxRayDistance = 10000.0f;
@@ -181,6 +185,73 @@ std::size_t PhysicsWorld::Impl::Population(int layerMask) const
     return population;
 }
 
+void PhysicsWorld::Impl::KeepBox(PhysicsBody& body)
+{
+    if (!body.isInWorld)
+    {
+        return;
+    }
+    LayerMember& member = layerMembers[static_cast<std::size_t>(body.listedLayer)][body.listedIndex];
+    const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
+    const bool wasFixed = member.isFixed;
+    member.isFixed = leaf != nullptr && !body.IsDynamic() && !body.isKinematic;
+    if (wasFixed || member.isFixed)
+    {
+        layerIndex[static_cast<std::size_t>(body.listedLayer)].isStale = true;
+    }
+    if (member.isFixed)
+    {
+        // The tree's box, and the one a step may give the body instead (its shape's box grown by the contact
+        // threshold): whichever the tree holds later, this one covers it.
+        btVector3 lo;
+        btVector3 hi;
+        body.shape->getAabb(body.rigidBody->getWorldTransform(), lo, hi);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo.setMin(leaf->volume.Mins());
+        hi.setMax(leaf->volume.Maxs());
+        lo.setMin(lo - threshold);
+        hi.setMax(hi + threshold);
+        member.box = btDbvtVolume::FromMM(lo, hi);
+    }
+}
+
+const PhysicsWorld::Impl::LayerIndex& PhysicsWorld::Impl::IndexOf(int layer)
+{
+    LayerIndex& index = layerIndex[static_cast<std::size_t>(layer)];
+    if (!index.isStale)
+    {
+        return index;
+    }
+    index.isStale = false;
+    index.always.clear();
+    index.narrow.clear();
+    index.narrowLeft.clear();
+    float widest = 0.0f;
+    const std::vector<LayerMember>& members = layerMembers[static_cast<std::size_t>(layer)];
+    for (std::size_t m = 0; m < members.size(); ++m)
+    {
+        const LayerMember& member = members[m];
+        const float width = member.isFixed ? member.box.Maxs().x() - member.box.Mins().x() : 0.0f;
+        if (!member.isFixed || !(width <= kNarrowWidth))
+        {
+            index.always.push_back(static_cast<std::uint32_t>(m));
+            continue;
+        }
+        index.narrow.push_back(static_cast<std::uint32_t>(m));
+        widest = std::max(widest, width);
+    }
+    const auto left = [&members](std::uint32_t m) { return members[m].box.Mins().x(); };
+    std::sort(index.narrow.begin(), index.narrow.end(),
+              [&left](std::uint32_t a, std::uint32_t b) { return left(a) < left(b) || (left(a) == left(b) && a < b); });
+    for (std::uint32_t m : index.narrow)
+    {
+        index.narrowLeft.push_back(left(m));
+    }
+    // Grown a little past the widest, so no rounding of a width ever leaves out a box that reaches a probe.
+    index.reach = widest * 1.001f + 0.001f;
+    return index;
+}
+
 void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& hi, int layerMask, bool includeTriggers)
 {
     candidates.clear();
@@ -212,14 +283,16 @@ void PhysicsWorld::Impl::GatherCandidates(const btVector3& lo, const btVector3& 
     for (auto bits = static_cast<std::uint32_t>(layerMask); bits != 0; bits &= bits - 1)
     {
         const int layer = std::countr_zero(bits);
-        for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
-        {
-            if (member.proxy != nullptr && member.proxy->leaf != nullptr &&
-                Intersect(member.proxy->leaf->volume, bounds) && Passes(*member.body, layerMask, includeTriggers))
-            {
-                candidates.push_back(member.body->rigidBody.get());
-            }
-        }
+        ForEachMemberNear(layer, lo.x(), hi.x(),
+                          [&](const LayerMember& member)
+                          {
+                              const btDbvtVolume* box = member.Box();
+                              if (box != nullptr && Intersect(*box, bounds) &&
+                                  Passes(*member.body, layerMask, includeTriggers))
+                              {
+                                  candidates.push_back(member.body->rigidBody.get());
+                              }
+                          });
     }
 }
 
@@ -273,14 +346,15 @@ void PhysicsWorld::Impl::CastRay(RayCast& cast)
     for (auto bits = static_cast<std::uint32_t>(cast.layerMask); bits != 0; bits &= bits - 1)
     {
         const int layer = std::countr_zero(bits);
-        for (const LayerMember& member : layerMembers[static_cast<std::size_t>(layer)])
-        {
-            const btDbvtNode* leaf = member.proxy != nullptr ? member.proxy->leaf : nullptr;
-            if (leaf != nullptr && RayMeetsBounds(ray, leaf->volume.Mins(), leaf->volume.Maxs(), cast.fraction))
-            {
-                Test(cast, *member.body->rigidBody);
-            }
-        }
+        ForEachMemberNear(layer, std::min(cast.from.x(), cast.to.x()), std::max(cast.from.x(), cast.to.x()),
+                          [&](const LayerMember& member)
+                          {
+                              const btDbvtVolume* box = member.Box();
+                              if (box != nullptr && RayMeetsBounds(ray, box->Mins(), box->Maxs(), cast.fraction))
+                              {
+                                  Test(cast, *member.body->rigidBody);
+                              }
+                          });
     }
 }
 
@@ -298,7 +372,16 @@ void PhysicsWorld::Impl::OverlapWithin(const btVector3& lo, const btVector3& hi,
                                        std::vector<BodyId>& out, bool stopAtFirst)
 {
     GatherCandidates(lo, hi, layerMask, includeTriggers);
+    TestCandidates(probeShape, probeFrame, out, stopAtFirst);
+}
 
+void PhysicsWorld::Impl::TestCandidates(const btCollisionShape& probeShape, const btTransform& probeFrame,
+                                        std::vector<BodyId>& out, bool stopAtFirst)
+{
+    if (candidates.empty())
+    {
+        return; // most probes: nothing near, and no probe object to set up
+    }
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&probeShape));
     probe.setWorldTransform(probeFrame);
@@ -372,19 +455,23 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float 
                                   std::to_string(radius) + ")");
         return false;
     }
+    // The capsule's box is its two end points grown by the radius: exact, and no trip through the shape.
+    const btVector3 lo = ToBt(glm::min(p0, p1) - glm::vec3(radius));
+    const btVector3 hi = ToBt(glm::max(p0, p1) + glm::vec3(radius));
+    impl->GatherCandidates(lo, hi, layerMask, includeTriggers);
+    if (impl->candidates.empty())
+    {
+        return false; // nothing near: the capsule itself is never needed
+    }
     const glm::vec3 axis = p1 - p0;
     const float length = glm::length(axis);
     // Bullet's capsule runs along its local Y; turn Y onto the segment.
     const glm::quat turn =
         length > 1e-6f ? glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     btCapsuleShape capsule(radius, length);
-    // The capsule's box is its two end points grown by the radius: exact, and no trip through the shape.
-    const btVector3 lo = ToBt(glm::min(p0, p1) - glm::vec3(radius));
-    const btVector3 hi = ToBt(glm::max(p0, p1) + glm::vec3(radius));
     std::vector<BodyId>& found = impl->probeHits;
     found.clear();
-    impl->OverlapWithin(lo, hi, capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), layerMask, includeTriggers,
-                        found, true);
+    impl->TestCandidates(capsule, btTransform(ToBt(turn), ToBt((p0 + p1) * 0.5f)), found, true);
     return !found.empty();
 }
 

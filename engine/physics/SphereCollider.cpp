@@ -16,6 +16,11 @@ ShapeDef SphereCollider::Shape(const Vector3& scale) const
     return shape;
 }
 
+glm::vec4 SphereCollider::ShapeFields() const
+{
+    return {radius, 0.0f, 0.0f, 0.0f};
+}
+
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t)
 {
     ReflectCollider(t);

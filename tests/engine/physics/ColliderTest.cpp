@@ -158,6 +158,109 @@ TEST_F(ColliderTest, FieldsChangedAtRunTimeApplyAtTheNextStep)
     EXPECT_EQ(crate->GetComponent<ContactProbe>()->Count("TriggerEnter:Hero"), 1);
 }
 
+// Between two steps a collider (two levels down, so its pose and scale come through its parents) may change
+// in any of these ways; each must reach its body, whatever the steps before had already sent.
+TEST_F(ColliderTest, EveryChangeBetweenStepsReachesTheBody)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(GameObject& grand, GameObject& parent, GameObject& self)> change;
+        Vector3 found;  ///< a point the changed collider covers
+        Vector3 missed; ///< a point it covered before and no longer does (on its old layer, if re-layered)
+        const char* layer = "Default";
+    };
+    const Case cases[] = {
+        {"resized",
+         [](GameObject&, GameObject&, GameObject& self) {
+             self.GetComponent<BoxCollider>()->size = {3.0f, 1.0f, 0.5f};
+         },
+         {1.3f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.45f}},
+        {"centre moved",
+         [](GameObject&, GameObject&, GameObject& self) {
+             self.GetComponent<BoxCollider>()->center = {2.0f, 0.0f, 0.0f};
+         },
+         {2.0f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.0f}},
+        {"moved by its grandparent",
+         [](GameObject& grand, GameObject&, GameObject&) { grand.transform().localPosition.z = 5.0f; },
+         {0.0f, 0.5f, 5.0f},
+         {0.0f, 0.5f, 0.0f}},
+        {"turned by its parent",
+         [](GameObject&, GameObject& parent, GameObject&) {
+             parent.transform().SetEulerAngles({0.0f, 0.0f, 90.0f});
+         },
+         {-0.8f, 0.0f, 0.0f},
+         {0.4f, 0.9f, 0.0f}},
+        {"shrunk by its grandparent's scale",
+         [](GameObject& grand, GameObject&, GameObject&) {
+             grand.transform().localScale = {0.25f, 1.0f, 1.0f};
+         },
+         {0.0f, 0.5f, 0.0f},
+         {0.4f, 0.5f, 0.0f}},
+        {"moved to another parent",
+         [](GameObject&, GameObject&, GameObject& self)
+         {
+             GameObject* elsewhere = Engine::Get().CreateGameObject("Elsewhere");
+             elsewhere->transform().localPosition = {-6.0f, 0.0f, 0.0f};
+             self.transform().SetParent(&elsewhere->transform(), false);
+         },
+         {-6.0f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.0f}},
+        {"re-layered",
+         [](GameObject&, GameObject&, GameObject& self) { self.SetLayer(Layers::NameToLayer("Enemy")); },
+         {0.0f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.0f},
+         "Enemy"},
+        {"moved while disabled, then enabled",
+         [](GameObject&, GameObject& parent, GameObject& self)
+         {
+             auto* box = self.GetComponent<BoxCollider>();
+             box->SetEnabled(false);
+             Physics::SyncTransforms();
+             parent.transform().localPosition.x = 3.0f;
+             Physics::SyncTransforms();
+             box->SetEnabled(true);
+         },
+         {3.0f, 0.5f, 0.0f},
+         {0.0f, 0.5f, 0.0f}},
+        {"moved by the kinematic rigidbody above it",
+         [](GameObject&, GameObject& parent, GameObject&)
+         {
+             auto* body = parent.AddComponent<Rigidbody>();
+             body->isKinematic = true;
+             Physics::SyncTransforms();
+             body->MovePosition({0.0f, 0.0f, -4.0f});
+         },
+         {0.0f, 0.5f, -4.0f},
+         {0.0f, 0.5f, 0.0f}},
+    };
+    const int before = LayerMask::GetMask("Default");
+    for (const Case& c : cases)
+    {
+        GameObject* grand = engine.CreateGameObject("Grand");
+        GameObject* parent = engine.CreateGameObject("Parent", &grand->transform());
+        GameObject* self = Block("Self", {0.0f, 0.5f, 0.0f}, Vector3(1.0f));
+        self->transform().SetParent(&parent->transform());
+        const int after = LayerMask::GetMask(c.layer);
+        Steps(2); // the body is sent, and the step after finds nothing new to send
+        ASSERT_EQ(Physics::OverlapSphere({0.0f, 0.5f, 0.0f}, 0.05f, before).size(), 1u) << c.what;
+
+        c.change(*grand, *parent, *self);
+        Steps(1);
+        EXPECT_EQ(Physics::OverlapSphere(c.found, 0.05f, after).size(), 1u) << c.what << ": an overlap there";
+        EXPECT_TRUE(Physics::Raycast(c.found + Vector3(0.0f, 3.0f, 0.0f), Vec3::down, 3.0f, after))
+            << c.what << ": a ray down onto it";
+        EXPECT_TRUE(Physics::OverlapSphere(c.missed, 0.05f, before).empty()) << c.what << ": where it was";
+        engine.DestroyImmediate(grand);
+        if (GameObject* elsewhere = FindGameObject("Elsewhere"))
+        {
+            engine.DestroyImmediate(elsewhere);
+        }
+    }
+}
+
 TEST_F(ColliderTest, ANegativeSizeInAContentFileFailsTheLoadNamingTheField)
 {
     struct Case

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 namespace engine
@@ -337,4 +339,66 @@ TEST(PhysicsWorld, TriggersFollowingACrowdReportWhatTheyOverlap)
     EXPECT_GT(pairsSeen, 500) << "the crowd is meant to keep its hit boxes busy";
     EXPECT_GT(hitBoxPairsSeen, 50) << "hit boxes are meant to meet each other too";
 }
+// However pairs come and go, each step's lists are exactly the change in the touching pairs: Touching
+// sorted by pair and kind with each pair once (a body on the seam of a two-part floor touches both parts),
+// Enters what it gained and Exits what it lost since the step before, in the same order.
+TEST(PhysicsWorld, EventsAreExactlyTheChangeInTouchingPairs)
+{
+    const auto keyOf = [](const ContactEvent& e) { return std::tuple(e.a, e.b, e.isTrigger); };
+    const auto keysOf = [&](const std::vector<ContactEvent>& events)
+    {
+        std::vector<std::tuple<BodyId, BodyId, bool>> keys;
+        for (const ContactEvent& e : events)
+        {
+            keys.push_back(keyOf(e));
+        }
+        return keys;
+    };
+    for (const int threads : {1, 4})
+    {
+        PhysicsWorld world(LayerMatrix::FromLayers(), threads);
+        BodyDef floor = Body(ShapeType::Box, {5.0f, 0.5f, 5.0f}, {-5.0f, -0.5f, 0.0f}, 0.0f);
+        ShapeDef right = floor.shapes[0];
+        right.center = {10.0f, 0.0f, 0.0f};
+        floor.shapes.push_back(right);
+        (void)world.CreateBody(floor);
+        std::vector<BodyId> walkers;
+        for (int i = 0; i < 24; ++i)
+        {
+            const glm::vec3 at{static_cast<float>(i % 6) * 0.9f - 2.5f, 0.5f + 0.1f * static_cast<float>(i % 3),
+                               static_cast<float>(i / 6) * 0.9f - 1.5f};
+            BodyDef walker = Body(ShapeType::Sphere, glm::vec3(0.4f), at, 1.0f);
+            walkers.push_back(world.CreateBody(walker));
+        }
+        const BodyId zone = world.CreateBody(Body(ShapeType::Box, glm::vec3(1.0f), {-6.0f, 0.5f, 0.0f}, 0.0f, true));
+        std::vector<std::tuple<BodyId, BodyId, bool>> before;
+        int changes = 0;
+        for (int step = 0; step < 200; ++step)
+        {
+            for (std::size_t i = 0; i < walkers.size(); ++i)
+            {
+                const float t = static_cast<float>(step) * kStep * (1.0f + 0.4f * static_cast<float>(i % 4));
+                const glm::vec3 v = world.Velocity(walkers[i]);
+                world.SetVelocity(walkers[i], {3.0f * std::cos(t), v.y, 3.0f * std::sin(t)});
+            }
+            world.SetPosition(zone, {-6.0f + 0.06f * static_cast<float>(step), 0.5f, 0.0f});
+            world.Step(kStep);
+
+            const auto now = keysOf(world.Touching());
+            ASSERT_TRUE(std::adjacent_find(now.begin(), now.end(),
+                                           [](const auto& x, const auto& y) { return !(x < y); }) == now.end())
+                << threads << " threads, step " << step << ": sorted, each pair once";
+            std::vector<std::tuple<BodyId, BodyId, bool>> gained;
+            std::vector<std::tuple<BodyId, BodyId, bool>> lost;
+            std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(gained));
+            std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(lost));
+            ASSERT_EQ(keysOf(world.Enters()), gained) << threads << " threads, step " << step;
+            ASSERT_EQ(keysOf(world.Exits()), lost) << threads << " threads, step " << step;
+            changes += static_cast<int>(gained.size() + lost.size());
+            before = now;
+        }
+        EXPECT_GT(changes, 40) << "pairs came and went";
+    }
+}
+
 } // namespace engine

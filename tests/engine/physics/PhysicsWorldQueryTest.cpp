@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace engine
 {
@@ -361,6 +362,51 @@ TEST(PhysicsWorld, QueriesRejectBadSizesWithAnError)
     EXPECT_TRUE(log.Contains("CheckCapsule"));
     EXPECT_FALSE(s.world.Raycast(glm::vec3(-5.0f), glm::vec3(0.0f), 10.0f, LayerMask::kAll, true).has_value());
     EXPECT_TRUE(log.Contains("Raycast"));
+}
+
+// A query over a few static bodies passes over the narrow ones lying wholly to its left or right: boxes of
+// several widths along X (the widest as wide as a floor, and one moved after it was made) must still be
+// found by every kind of probe just inside either end, and not just beyond it.
+TEST(PhysicsWorld, ProbesFindStaticBoxesOfEveryWidthAtBothEnds)
+{
+    PhysicsWorld world;
+    struct Box
+    {
+        float left;
+        float width;
+        BodyId id = kNoBody;
+    };
+    std::vector<Box> boxes = {{-30.0f, 0.5f}, {-20.0f, 3.9f}, {-12.0f, 4.1f},
+                              {-4.0f, 1.0f},  {0.0f, 24.0f},  {30.0f, 2.5f}};
+    for (Box& b : boxes)
+    {
+        BodyDef def = Placed(ShapeType::Box, {b.left + 0.5f * b.width, 0.0f, 0.0f}, 0);
+        def.shapes[0].halfExtents = {0.5f * b.width, 0.5f, 0.5f};
+        b.id = world.CreateBody(def);
+    }
+    world.SetPosition(boxes.back().id, {-40.0f, 0.0f, 0.0f}); // the last one now spans -41.25..-38.75
+    boxes.back().left = -41.25f;
+    world.Step(0.02f);
+    constexpr float kIn = 0.05f;
+    for (const Box& b : boxes)
+    {
+        for (const float x : {b.left + kIn, b.left + b.width - kIn})
+        {
+            const glm::vec3 at{x, 0.0f, 0.0f};
+            EXPECT_EQ(world.OverlapSphere(at, 0.01f, LayerMask::kAll, true), std::vector<BodyId>{b.id}) << x;
+            EXPECT_TRUE(world.CheckCapsule(at, at + glm::vec3(0.0f, 0.2f, 0.0f), 0.01f, LayerMask::kAll, true)) << x;
+            const std::optional<RayHit> hit =
+                world.Raycast(at + glm::vec3(0.0f, 2.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 3.0f, LayerMask::kAll, true);
+            ASSERT_TRUE(hit.has_value()) << x;
+            EXPECT_EQ(hit->body, b.id) << x;
+        }
+        for (const float x : {b.left - 0.1f, b.left + b.width + 0.1f})
+        {
+            const glm::vec3 at{x, 0.0f, 0.0f};
+            const std::vector<BodyId> found = world.OverlapSphere(at, 0.01f, LayerMask::kAll, true);
+            EXPECT_TRUE(std::find(found.begin(), found.end(), b.id) == found.end()) << x;
+        }
+    }
 }
 
 } // namespace engine
