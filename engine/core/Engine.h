@@ -166,10 +166,13 @@ public:
     /// Loads a scene description into the active scene (tests and tools); false with error on failure.
     bool LoadSceneJson(const Json& doc, const std::string& fileName, std::string* error);
 
-    /// How many fixed steps have begun handing the systems their step. Only a step, or a change of the scenes'
-    /// objects, components or activity (Scene::StructureStamp, Component::EnableStamp), moves what the physics
-    /// world holds, so a probe asked again under the same count and stamps meets the same world.
+    /// How many fixed steps have begun handing the systems their step, forced syncs between steps counted as
+    /// steps. Only a step, a forced sync (Physics::SyncTransforms) or a change of the scenes' objects,
+    /// components or activity (Scene::StructureStamp, Component::EnableStamp) moves what the physics world
+    /// holds, so a probe asked again under the same count and stamps meets the same world.
     [[nodiscard]] std::uint64_t SystemStepCount() const noexcept { return systemSteps; }
+    /// A system changed the world between steps (a forced sync): counted as a step.
+    void CountStepOutOfTurn() noexcept { ++systemSteps; }
 
     void RequestQuit() { quitRequested = true; }
     [[nodiscard]] bool QuitRequested() const { return quitRequested; }

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -40,6 +41,11 @@ bool CarriesBetter(const Collider& candidate, const Collider& current, const Gam
 void PhysicsSystem::SyncTransforms()
 {
     Sync(0.0f);
+    // Probes remembered since the last step may no longer see this world.
+    if (Engine::Exists())
+    {
+        Engine::Get().CountStepOutOfTurn();
+    }
 }
 
 void PhysicsSystem::Sync(float dt)

@@ -3,9 +3,9 @@
 // can have changed is answered without asking the physics again. A frame without a physics step (one in six
 // at 60 frames a second over 50 steps) sees the world of the frame before. The world counts as unchanged
 // while no fixed step has begun, no object, component or activity changed (colliders join and leave the world
-// only through those) and queries report triggers as before. The probe's inputs are compared bit for bit, so
-// a remembered answer is exactly the one the physics would give. (A caller of Physics::SyncTransforms between
-// two probes of a frame must not share a memo across it.)
+// only through those) and queries report triggers as before. A forced sync (Physics::SyncTransforms) counts as a
+// step. The probe's inputs are compared bit for bit, so a remembered answer is exactly the one the physics
+// would give.
 
 #include <array>
 #include <bit>

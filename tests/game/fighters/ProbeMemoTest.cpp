@@ -1,5 +1,6 @@
-// A remembered probe answer holds only while the physics world cannot have changed: no physics step, no
-// object, component or activity change, the same trigger setting; and only for the same inputs, bit for bit.
+// A remembered probe answer holds only while the physics world cannot have changed: no physics step or forced
+// sync, no object, component or activity change, the same trigger setting; and only for the same inputs, bit
+// for bit.
 
 #include "FightersTestKit.h"
 
@@ -59,6 +60,13 @@ TEST_F(ProbeMemoTest, TheWorldHoldsUntilAStepOrAChangeOfObjectsComponentsOrTrigg
          },
          true},
         {"a frame with a physics step", [this] { Frame(true); }, false},
+        {"a moved transform synced into the world",
+         [this]
+         {
+             wall->transform().SetPosition({0.0f, 5.0f, 0.0f});
+             engine::Physics::SyncTransforms();
+         },
+         false},
         {"an object made", [this] { Create("Crate"); }, false},
         {"a collider disabled", [this] { box->SetEnabled(false); }, false},
         {"a collider enabled", [this] { box->SetEnabled(true); }, false},
