@@ -13,6 +13,15 @@ constexpr int kManifoldsPerChunk = 256;
 // Moved bodies per chunk when looking up their new pairs: each walks two trees, a microsecond or so.
 constexpr int kMovedPerChunk = 16;
 
+// Our own capsule reach is the same sum as Bullet's only where neither build fuses its multiply-adds: the x86
+// builds do not, while on ARM the compiler fuses them its own way in each build, and a turned capsule's bounds
+// could come out a bit apart. There the shape's own call is used.
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool kOwnCapsuleBounds = true;
+#else
+constexpr bool kOwnCapsuleBounds = false;
+#endif
+
 // As btCapsuleShape::getAabb: the capsule's reach from its centre along each world axis, which depends on
 // its rotation only.
 btVector3 CapsuleExtent(const btCapsuleShape& capsule, const btMatrix3x3& basis)
@@ -48,7 +57,8 @@ void PhysicsDynamicsWorld::ShapeBounds(const btCollisionObject& object, bool isS
     const btCollisionShape& shape = *object.getCollisionShape();
     const btTransform& now = object.getWorldTransform();
     const btTransform& next = object.getInterpolationWorldTransform();
-    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && (!isSwept || now.getBasis() == next.getBasis()))
+    if (kOwnCapsuleBounds && shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        (!isSwept || now.getBasis() == next.getBasis()))
     {
         const btVector3 extent = CapsuleExtent(static_cast<const btCapsuleShape&>(shape), now.getBasis());
         min = now.getOrigin() - extent - threshold;
